@@ -1,0 +1,190 @@
+#include "board/board.h"
+
+#include "board/notation.h"
+#include "platform/failure.h"
+
+Board& Board::getInstance() {
+    static Board instance;
+    return instance;
+}
+
+// Start-up order matters: the keys are drawn before the masks and attack
+// tables are built, and the material table comes last.
+Board::Board() {
+    flagHistory.assign(GAME_PLIES, 0);
+    hashHistory.assign(GAME_PLIES, 0);
+    boardMoves.assign(GAME_PLIES, 0);
+    reversable = true;
+    setHash();
+    Global::initMasks();
+    zorbistDepth = 1;
+}
+
+uint64_t& Board::pieceBoard(int piece) {
+    switch (piece) {
+    case 0: return whiterooks;
+    case 1: return whiteknights;
+    case 2: return whitebishops;
+    case 3: return whitequeen;
+    case 4: return whiteking;
+    case 5: return whitepawns;
+    case 6: return blackrooks;
+    case 7: return blackknights;
+    case 8: return blackbishops;
+    case 9: return blackqueen;
+    case 10: return blackking;
+    default: return blackpawns;
+    }
+}
+
+void Board::setBoard(int sq, int piece) {
+    const uint64_t bit = Global::set_Mask[sq];
+    bitboard |= bit;
+    piece_in_square[sq] = piece;
+
+    pieceListIndices[sq] = pieceTotals[piece];
+    pieceList[piece][pieceTotals[piece]] = sq;
+    pieceTotals[piece] += 1;
+
+    if (piece < 6) {
+        wPieceNo += 1;
+        whitepieces |= bit;
+    } else {
+        bPieceNo += 1;
+        blackpieces |= bit;
+    }
+    pieceBoard(piece) |= bit;
+
+    switch (piece % 6) {
+    case Global::PIECE_QUEEN:
+        if (piece < 6)
+            numberWhiteQueens += 1;
+        else
+            numberBlackQueens += 1;
+        materialAdjust = QueenMaterialAdjustArray[numberWhiteQueens][numberBlackQueens];
+        [[fallthrough]];
+    case Global::PIECE_ROOK:
+    case Global::PIECE_KNIGHT:
+    case Global::PIECE_BISHOP:
+        materialKey += Global::materialOffset[piece];
+        totalValue += Global::values[piece];
+        break;
+    case Global::PIECE_KING:
+        pawnsKings |= bit;
+        break;
+    default: // pawn
+        pawnsKings |= bit;
+        materialKey += Global::materialOffset[piece];
+        totalValue += Global::values[piece];
+        pawnHash ^= pHash[sq][piece];
+        break;
+    }
+}
+
+void Board::clearBoard(int sq) {
+    const uint64_t bit = Global::set_Mask[sq];
+    bitboard ^= bit;
+    const int piece = piece_in_square[sq];
+    const int i = pieceListIndices[sq];
+    const int n = pieceTotals[piece];
+
+    // The last entry fills the hole, so lists are never shifted.
+    const int last = pieceList[piece][n - 1];
+    pieceList[piece][i] = last;
+    pieceTotals[piece] = n - 1;
+    pieceListIndices[last] = i;
+
+    if (piece < 6) {
+        wPieceNo -= 1;
+        whitepieces ^= bit;
+    } else {
+        bPieceNo -= 1;
+        blackpieces ^= bit;
+    }
+    pieceBoard(piece) ^= bit;
+
+    switch (piece % 6) {
+    case Global::PIECE_QUEEN:
+        if (piece < 6)
+            numberWhiteQueens -= 1;
+        else
+            numberBlackQueens -= 1;
+        materialAdjust = QueenMaterialAdjustArray[numberWhiteQueens][numberBlackQueens];
+        [[fallthrough]];
+    case Global::PIECE_ROOK:
+    case Global::PIECE_KNIGHT:
+    case Global::PIECE_BISHOP:
+        materialKey -= Global::materialOffset[piece];
+        totalValue -= Global::values[piece];
+        break;
+    case Global::PIECE_KING:
+        pawnsKings ^= bit;
+        break;
+    default: // pawn
+        pawnsKings ^= bit;
+        materialKey -= Global::materialOffset[piece];
+        totalValue -= Global::values[piece];
+        pawnHash ^= pHash[sq][piece];
+        break;
+    }
+    piece_in_square[sq] = -1;
+}
+
+void Board::updateBoard(int to, int from) {
+    const uint64_t m = Global::set_Mask[to] | Global::set_Mask[from];
+    bitboard ^= m;
+    const int piece = piece_in_square[from];
+    piece_in_square[to] = piece;
+    piece_in_square[from] = -1;
+
+    const int i = pieceListIndices[from];
+    pieceListIndices[to] = i;
+    pieceList[piece][i] = to;
+
+    if (piece < 6)
+        whitepieces ^= m;
+    else
+        blackpieces ^= m;
+    pieceBoard(piece) ^= m;
+    const int type = piece % 6;
+    if (type == Global::PIECE_KING || type == Global::PIECE_PAWN) pawnsKings ^= m;
+    if (type == Global::PIECE_PAWN) pawnHash ^= pHash[to][piece] ^ pHash[from][piece];
+}
+
+void Board::newGame() {
+    materialKey = 0;
+    materialAdjust = numberWhiteQueens = numberBlackQueens = 0;
+    moveCount = drawCount = totalValue = wPieceNo = bPieceNo = iCurrentMovesDepth = 0;
+    bitboard = whitepieces = blackpieces = 0;
+    whitepawns = blackpawns = whiteknights = blackknights = 0;
+    whitebishops = blackbishops = whiterooks = blackrooks = 0;
+    whitequeen = blackqueen = whiteking = blackking = pawnsKings = 0;
+    zorbistDepth = 1;
+    turn = -1;
+
+    piece_in_square.fill(-1);
+    pieceListIndices.fill(-1);
+    for (auto& row : pieceList) row.fill(0);
+    pieceTotals.fill(0);
+
+    bCastle = wCastle = Global::BOTH_CASTLE;
+    passantW = NO_PASSANT_WHITE;
+    passantB = NO_PASSANT_BLACK;
+    hashValue = 0;
+    pawnHash = 0;
+
+    // Ascending squares: every piece list starts in ascending square order.
+    for (int sq = 0; sq < 64; ++sq) {
+        if (init[sq] == -1) continue;
+        setBoard(sq, init[sq]);
+        hashValue ^= pHash[sq][init[sq]];
+    }
+    hashValue ^= bCastleHash[bCastle];
+    hashValue ^= wCastleHash[wCastle];
+    hashValue ^= passantHashW[passantW % 9];
+    hashValue ^= passantHashB[passantB % 9];
+
+    if (newGameHook) newGameHook();
+    if (!writer) throw EngineFailure("new game without a bound history writer");
+    writer->reset();
+}

@@ -1,0 +1,124 @@
+// The one position object: bitboards by piece and colour, the square array,
+// piece lists, material key and totals, position and pawn keys, castle and
+// en-passant state, side to move, and the per-ply histories of make/unmake.
+//
+// Other parts of the engine read the public fields in place. The class's
+// member functions are spread over one file per concern (board.cpp, keys,
+// leapers, magics, attacks, make/unmake, repetition, material, FEN).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/tables.h"
+
+class HistoryWriter;
+
+class Board {
+public:
+    // The board, created on first use together with every start-up table.
+    static Board& getInstance();
+
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // ---- placement and new game (board.cpp)
+
+    // Binds the history writer; must precede the first new game.
+    void SetHistoryWriter(HistoryWriter* w) { writer = w; }
+    // Sets up the start position and clears the game state.
+    void newGame();
+    // Puts a man of code piece (0..11) on the empty square sq.
+    void setBoard(int sq, int piece);
+    // Removes the man on the occupied square sq.
+    void clearBoard(int sq);
+
+    int getTurn() const { return turn; }
+    int getCount() const { return moveCount; }
+    int getDraw() const { return drawCount; }
+    int getPassantW() const { return passantW; }
+    int getPassantB() const { return passantB; }
+    int getNumberOfPieces(int side) const { return side == -1 ? wPieceNo : bPieceNo; }
+    int getMaxNumberOfPieces() const { return wPieceNo > bPieceNo ? wPieceNo : bPieceNo; }
+    int getMinNumberOfPieces() const { return wPieceNo < bPieceNo ? wPieceNo : bPieceNo; }
+    // One rank back from the colour's point of view.
+    static int GetPreviousRank(int colour, int rank) { return colour == 0 ? rank - 1 : rank + 1; }
+
+    // ---- position keys (zobrist.cpp)
+    uint64_t getPawnHash() const { return pawnHash; }
+
+    // A new game also resets the search's main table and the evaluation's
+    // tables; those live above the board, so the entry wires this hook.
+    static inline void (*newGameHook)() = nullptr;
+
+    // ---- instance state
+    int32_t moveCount = 0; // plies since the base position
+    int32_t wPieceNo = 0, bPieceNo = 0;
+    int32_t materialAdjust = 0; // QueenMaterialAdjustArray[white queens][black queens]
+    // Corrections by white and black queen count; play can reach nine a side.
+    std::array<std::array<int32_t, 10>, 10> QueenMaterialAdjustArray{};
+    int32_t numberWhiteQueens = 0, numberBlackQueens = 0;
+    int32_t totalValue = 0; // non-king material on the board
+    uint64_t bitboard = 0;  // every occupied square
+    uint64_t whitepieces = 0, blackpieces = 0;
+    uint64_t whitepawns = 0, blackpawns = 0;
+    uint64_t whiteknights = 0, blackknights = 0;
+    uint64_t whitebishops = 0, blackbishops = 0;
+    uint64_t whiterooks = 0, blackrooks = 0;
+    uint64_t whitequeen = 0, blackqueen = 0; // every queen of the colour
+    uint64_t whiteking = 0, blackking = 0;
+    uint64_t pawnsKings = 0; // pawns and kings of both colours
+    int32_t bCastle = 0, wCastle = 0;
+    // Per ply: castle and en-passant state packed by make. Grows with the game.
+    std::vector<int32_t> flagHistory;
+    int32_t passantW = 0, passantB = 0;
+    int32_t drawCount = 0; // halfmove clock as the FEN gave it
+    int32_t turn = 0;      // -1 white, +1 black
+    uint64_t hashValue = 0;
+    uint64_t bHashMove = 0;            // side-to-move key
+    std::vector<uint64_t> hashHistory; // per ply: the key saved by make
+    uint64_t pawnHash = 0;
+    HistoryWriter* writer = nullptr;
+    int32_t zorbistDepth = 0; // top level of the repetition stack
+    bool reversable = true;   // the last move made was reversible
+    int32_t iCurrentMovesDepth = 0;
+
+    // ---- class-wide state
+    static constexpr int32_t NO_PASSANT_WHITE = 51;
+    static constexpr int32_t NO_PASSANT_BLACK = 3;
+
+    // Plies of game record kept before it has to grow.
+    static constexpr int32_t GAME_PLIES = 2048;
+    // The game's move words by ply. Grows with the game.
+    static inline std::vector<int32_t> boardMoves;
+    static inline std::array<int32_t, 64> piece_in_square{};   // [square] piece code, -1 empty
+    static inline std::array<int32_t, 64> pieceListIndices{};  // [square] place in its list
+    static inline std::array<std::array<int32_t, 16>, 12> pieceList{}; // [piece][i] squares
+    static inline std::array<int32_t, 12> pieceTotals{};       // [piece] count
+    static inline int32_t materialKey = 0;
+
+    // The start position by square.
+    static constexpr std::array<int32_t, 64> init = {
+        0,  1,  2,  3,  4,  2,  1,  0,  5,  5,  5,  5,  5,  5,  5,  5,
+        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        11, 11, 11, 11, 11, 11, 11, 11, 6,  7,  8,  9,  10, 8,  7,  6};
+
+    // Zobrist keys, drawn once at start-up; every value has bit 63 clear.
+    static inline std::array<std::array<uint64_t, 12>, 64> pHash{}; // [square][piece]
+    static inline std::array<uint64_t, 9> passantHashW{};           // [passantW % 9]
+    static inline std::array<uint64_t, 9> passantHashB{};           // [passantB % 9]
+    static inline std::array<uint64_t, 8> wCastleHash{};            // [castle state]
+    static inline std::array<uint64_t, 8> bCastleHash{};            // [castle state]
+
+private:
+    friend struct BoardTestAccess;
+    Board();
+    void setHash(); // draws the key tables in their fixed order
+
+    // Moves the man on from to the empty square to (destination first).
+    void updateBoard(int to, int from);
+    // Colour count, colour and piece bitboards of a piece code, for placement.
+    uint64_t& pieceBoard(int piece);
+};

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine_process.h"
+#include "platform/failure.h"
+#include "platform/output.h"
+#include "uci/uci.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DecimalText, ShortestRoundTripDigits) {
+    const std::pair<double, const char*> rows[] = {
+        {250.0, "250.0"},
+        {0.5, "0.5"},
+        {0.0123, "0.0123"},
+        {0.0, "0.0"},
+        {0.0005, "5.0E-4"},
+        {0.001, "0.001"},
+        {0.00012345, "1.2345E-4"},
+        {247.58930147384638, "247.58930147384638"},
+        {499.99999999999994, "499.99999999999994"},
+        {1.0, "1.0"},
+        {100.25, "100.25"},
+        {5e-324, "5.0E-324"},
+    };
+    for (auto [v, text] : rows) EXPECT_EQ(Main::decimalText(v), text) << v;
+}
+
+TEST(DecimalText, AlwaysReadsBackExactlyWithOnePoint) {
+    const std::regex shape(R"(^[0-9]+\.[0-9]+(E-[0-9]+)?$)");
+    double v = 0.000123;
+    for (int i = 0; i < 2000; ++i, v = v * 1.0137 + 0.00071) {
+        if (v >= 500) v -= 500;
+        const std::string t = Main::decimalText(v);
+        EXPECT_TRUE(std::regex_match(t, shape)) << t;
+        std::string forParse = t;
+        if (auto e = forParse.find('E'); e != std::string::npos) forParse[e] = 'e';
+        EXPECT_EQ(std::stod(forParse), v) << t;
+        // No trailing zero beyond the single one after the point.
+        const std::string mantissa = t.substr(0, t.find('E'));
+        if (mantissa.back() == '0') {
+            EXPECT_EQ(mantissa[mantissa.size() - 2], '.') << t;
+        }
+    }
+}
+
+// Runs the crash handler in `dir` with the output captured.
+int crashIn(const fs::path& dir, std::string& out) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    Output::capture = &out;
+    const int status = Main::crashHandler(EngineFailure("board lost its king"));
+    Output::capture = nullptr;
+    fs::current_path(before);
+    return status;
+}
+
+TEST(CrashHandler, WritesTheLogAndReports) {
+    TempDir dir;
+    fs::create_directory(fs::path(dir.path()) / "errorLogs");
+    Main::latestMoves = "e2e4 e7e5";
+    std::string out;
+    EXPECT_EQ(crashIn(dir.path(), out), 0);
+    EXPECT_EQ(out, "info string EngineFailure: board lost its king\n");
+
+    std::vector<fs::path> logs;
+    for (auto& e : fs::directory_iterator(fs::path(dir.path()) / "errorLogs")) logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string name = logs[0].filename().string();
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(^file[0-9]+\.[0-9]+(E-[0-9]+)?\.log$)"))) << name;
+    std::ifstream in(logs[0], std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), "e2e4 e7e5\nEngineFailure: board lost its king\n");
+    Main::latestMoves = "none";
+}
+
+TEST(CrashHandler, WithoutTheFolderStillReportsAndFails) {
+    TempDir dir;
+    std::string out;
+    EXPECT_EQ(crashIn(dir.path(), out), 1);
+    EXPECT_EQ(out, "info string EngineFailure: board lost its king\n");
+    EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "errorLogs"));
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include <memory>
+#include <new>
+
+#include "board/board.h"
+#include "board/notation.h"
+#include "platform/output.h"
+#include "uci/uci.h"
+
+void Main::startUp(LineSource* source) {
+    // Creating the first object that needs the board builds every start-up
+    // table; the order of these steps is the order the tables come to be.
+    ::Board& board = ::Board::getInstance();
+    static HistoryWriter historyWriter(nullptr);
+    writer = &historyWriter;
+    Board = &board;
+    board.SetHistoryWriter(writer); // before the first new game, which empties the history
+    board.newGame();
+    static FdLineReader stdinReader(0);
+    reader = source ? source : &stdinReader;
+    latestMoves = "none";
+}
+
+void Main::printGreeting() {
+    Output::line("***************** KORVEX CHESS ****************");
+    Output::line("************* Version 3.00 (r20) ZK ***********");
+    Output::line("to play in UCI mode type \"uci\"");
+}
+
+void Main::getCmd() {
+    for (;;) {
+        auto line = reader->readLine();
+        if (!line) return; // the other end has gone: leave quietly
+        cmd = std::move(*line);
+        if (cmd == "uci") {
+            uci();
+            return;
+        }
+        if (cmd.rfind("quit", 0) == 0) return;
+    }
+}
+
+int Main::main() {
+    try {
+        startUp();
+        printGreeting();
+        getCmd();
+        return 0;
+    } catch (const std::bad_alloc& e) {
+        Output::errorLine(describe(e));
+        return 1;
+    } catch (const std::exception& e) {
+        return crashHandler(e);
+    }
+}

@@ -1,0 +1,49 @@
+// The front end: program entry, console loop, UCI command loop and crash
+// handler, with the process-wide state they share.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "platform/linereader.h"
+
+class Board;
+class HistoryWriter;
+
+class Main {
+public:
+    Main() = delete;
+
+    // The program entry: start-up, banner and console loop inside the crash
+    // handler. Returns the process's exit status.
+    static int main();
+
+    // Start-up steps up to the banner, in their fixed order. Reads from
+    // `source` (standard input when null).
+    static void startUp(LineSource* source = nullptr);
+    static void printGreeting();
+    // The console loop; returns on "quit", at the end of input, or when UCI
+    // mode returns.
+    static void getCmd();
+    // UCI mode: identification, options, then the command loop; returns on
+    // "quit" or at the end of input.
+    static void uci();
+
+    // Reports a failure that reached the entry, writes the crash log and
+    // gives the exit status (1 when the log cannot be created).
+    static int crashHandler(const std::exception& failure);
+    // Shortest round-trip decimal text of v, 0 <= v < 1e7, as crash-log names
+    // use it: "250.0", "0.0123", "5.0E-4".
+    static std::string decimalText(double v);
+    // "Kind: message" of a failure.
+    static std::string describe(const std::exception& failure);
+
+    static inline HistoryWriter* writer = nullptr;
+    static inline ::Board* Board = nullptr;
+    static inline LineSource* reader = nullptr;
+    static inline std::string cmd;
+    static inline std::string latestMoves = "none";
+
+private:
+    static void ucinewgame();
+};
