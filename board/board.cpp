@@ -11,13 +11,23 @@ Board& Board::getInstance() {
 // Start-up order matters: the keys are drawn before the masks and attack
 // tables are built, and the material table comes last.
 Board::Board() {
+    // 1. Per-ply histories, zero-filled.
     flagHistory.assign(GAME_PLIES, 0);
     hashHistory.assign(GAME_PLIES, 0);
     boardMoves.assign(GAME_PLIES, 0);
+    // 2. The king and line helper.
     reversable = true;
+    // 3. The distance table.
+    // 4. The position keys.
     setHash();
+    // 5. The shared masks and rays.
     Global::initMasks();
+    // 6. The inverse rotation table.
+    // 7. The magic tables.
+    // 8. The first levels of the repetition stack.
     zorbistDepth = 1;
+    // 9. The leaper tables.
+    // 10. The material table and the start-material total.
 }
 
 uint64_t& Board::pieceBoard(int piece) {

@@ -48,6 +48,20 @@ public:
     // ---- position keys (zobrist.cpp)
     uint64_t getPawnHash() const { return pawnHash; }
 
+    // ---- leaper, king and castling tables (leapers.cpp)
+
+    // ---- sliding-piece attack tables (magics.cpp)
+
+    // ---- attack queries (attacks.cpp)
+
+    // ---- make and unmake (makemove.cpp)
+
+    // ---- game record and repetition (repetition.cpp)
+
+    // ---- material table (material.cpp)
+
+    // ---- FEN input (fen.cpp)
+
     // A new game also resets the search's main table and the evaluation's
     // tables; those live above the board, so the entry wires this hook.
     static inline void (*newGameHook)() = nullptr;
@@ -112,10 +126,26 @@ public:
     static inline std::array<uint64_t, 8> wCastleHash{};            // [castle state]
     static inline std::array<uint64_t, 8> bCastleHash{};            // [castle state]
 
+    // ---- class-wide tables of leapers.cpp
+
+    // ---- class-wide tables of magics.cpp
+
+    // ---- class-wide state of repetition.cpp
+
+    // ---- class-wide tables of material.cpp
+
 private:
     friend struct BoardTestAccess;
     Board();
     void setHash(); // draws the key tables in their fixed order
+
+    // ---- private helpers of leapers.cpp
+
+    // ---- private helpers of magics.cpp
+
+    // ---- private helpers of makemove.cpp
+
+    // ---- private helpers of fen.cpp
 
     // Moves the man on from to the empty square to (destination first).
     void updateBoard(int to, int from);
