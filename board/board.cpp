@@ -25,7 +25,14 @@ Board::Board() {
     // 5. The shared masks and rays.
     Global::initMasks();
     // 6. The inverse rotation table.
+    initR90Update();
     // 7. The magic tables.
+    setBishopMasks();
+    setBishopMagics();
+    setRookMasks();
+    setRookMagics();
+    populateBishopTables();
+    populateRookTables();
     // 8. The first levels of the repetition stack.
     zorbistDepth = 1;
     // 9. The leaper tables.

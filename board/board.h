@@ -64,6 +64,17 @@ public:
     static int32_t getDistance(int a, int b) { return queenDist[a][b]; }
 
     // ---- sliding-piece attack tables (magics.cpp)
+    // Attack sets of a slider on sq for the current `bitboard`, read at the
+    // moment of the call: up to and including the first occupied square on
+    // each ray, own men included, never sq itself.
+
+    uint64_t getMagicRookMoves(int sq) const {
+        return rookTable[sq][((bitboard & rMask[sq]) * rMagics[sq]) >> (64 - rookShift[sq])];
+    }
+    uint64_t getMagicBishopMoves(int sq) const {
+        return bishopTable[sq][((bitboard & bMask[sq]) * bMagics[sq]) >> (64 - bishopShift[sq])];
+    }
+    uint64_t getQueenMoves(int sq) const { return getMagicBishopMoves(sq) | getMagicRookMoves(sq); }
 
     // ---- attack queries (attacks.cpp)
 
@@ -149,6 +160,27 @@ public:
     static inline std::array<std::array<int32_t, 64>, 64> queenDist{}; // [from][to] king steps
 
     // ---- class-wide tables of magics.cpp
+    // Rotated boards of the start-up attack computation: bit i of a rotated
+    // board holds square ...Convert[i]; Shift... is the first bit of the
+    // square's line (rank, file, file + rank line, file - rank line).
+    static const std::array<int32_t, 64> Convert;    // 90 degrees: h1..h8, g1..g8, ..., a1..a8
+    static const std::array<int32_t, 64> L45Convert; // file + rank lines 0..14, lowest file first
+    static const std::array<int32_t, 64> R45Convert; // file - rank lines 7..-7, lowest file first
+    static inline std::array<int32_t, 64> R90Update{}; // [square] its bit in the 90-degree board
+    static const std::array<int32_t, 64> ShiftRank;
+    static const std::array<int32_t, 64> ShiftFile;
+    static const std::array<int32_t, 64> ShiftL;
+    static const std::array<int32_t, 64> ShiftR;
+
+    // Magic tables, [square]: relevant squares, multipliers, index widths
+    // (bits of the row index, the top bits of the product), and each
+    // square's row of attack sets inside the one flat store.
+    static inline std::array<uint64_t, 64> bMask{}, rMask{};
+    static inline std::array<uint64_t, 64> bMagics{}, rMagics{};
+    static inline std::array<int32_t, 64> bishopShift{}, rookShift{};
+    static inline std::array<uint64_t*, 64> bishopTable{}, rookTable{};
+    static constexpr int32_t BISHOP_ROWS_SIZE = 5248, ROOK_ROWS_SIZE = 102400;
+    static inline std::array<uint64_t, BISHOP_ROWS_SIZE + ROOK_ROWS_SIZE> attackRows{};
 
     // ---- class-wide state of repetition.cpp
 
@@ -169,6 +201,20 @@ private:
     static int32_t getQueenDistance(int a, int b);
 
     // ---- private helpers of magics.cpp
+    // Start-up builders, in the order the constructor runs them.
+    static void initR90Update();
+    void setBishopMasks();
+    static void setBishopMagics();
+    void setRookMasks();
+    static void setRookMagics();
+    void populateBishopTables();
+    void populateRookTables();
+    // The slow start-up attack computation on rotated boards.
+    uint64_t getConventionalRookMoves(int sq, uint64_t occupancy) const;
+    uint64_t getConventionalBishopMoves(int sq, uint64_t occupancy) const;
+    static uint64_t rotate90R(uint64_t occupancy);
+    static uint64_t rotate45L(uint64_t occupancy);
+    static uint64_t rotate45R(uint64_t occupancy);
 
     // ---- private helpers of makemove.cpp
 
