@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +78,23 @@ public:
     uint64_t getQueenMoves(int sq) const { return getMagicBishopMoves(sq) | getMagicRookMoves(sq); }
 
     // ---- attack queries (attacks.cpp)
+    // For the current position; sliders read `bitboard`, the attackers come
+    // from the piece bitboards, so a man cleared from `bitboard` alone stops
+    // blocking but is still reported.
+
+    // The attack set of the man on sq (a pawn's two capture squares); 0 when empty.
+    uint64_t getAttackBoard(int sq) const;
+    // Every man of either colour that attacks sq.
+    uint64_t getAttack2(int sq) const;
+    // The men of either colour, kings excepted, that could move onto sq:
+    // sliders and knights attacking it and, when it is empty, pawn pushes.
+    uint64_t getMovesTo(int sq) const;
+    // A black man attacks sq (the test for white's king squares).
+    bool isWhiteAttacked(int sq) const;
+    // A white man attacks sq (the test for black's king squares).
+    bool isBlackAttacked(int sq) const;
+    // The lowest set square of b; 64 when b is empty.
+    static int32_t getPos(uint64_t b) { return std::countr_zero(b); }
 
     // ---- make and unmake (makemove.cpp)
 
