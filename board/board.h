@@ -179,8 +179,9 @@ public:
 
     // ---- class-wide tables of magics.cpp
     // Rotated boards of the start-up attack computation: bit i of a rotated
-    // board holds square ...Convert[i]; Shift... is the first bit of the
-    // square's line (rank, file, file + rank line, file - rank line).
+    // board holds the square that Convert, L45Convert or R45Convert gives at
+    // i; ShiftRank, ShiftFile, ShiftL and ShiftR give the first bit of a
+    // square's rank, file, file + rank line and file - rank line there.
     static const std::array<int32_t, 64> Convert;    // 90 degrees: h1..h8, g1..g8, ..., a1..a8
     static const std::array<int32_t, 64> L45Convert; // file + rank lines 0..14, lowest file first
     static const std::array<int32_t, 64> R45Convert; // file - rank lines 7..-7, lowest file first
