@@ -16,18 +16,34 @@ Board::Board() {
     hashHistory.assign(GAME_PLIES, 0);
     boardMoves.assign(GAME_PLIES, 0);
     // 2. The king and line helper.
+    Helper = &MoveHelper::getInstance();
     reversable = true;
     // 3. The distance table.
+    initQueenDist();
     // 4. The position keys.
     setHash();
     // 5. The shared masks and rays.
     Global::initMasks();
     // 6. The inverse rotation table.
+    initR90Update();
     // 7. The magic tables.
+    setBishopMasks();
+    setBishopMagics();
+    setRookMasks();
+    setRookMagics();
+    populateBishopTables();
+    populateRookTables();
     // 8. The first levels of the repetition stack.
     zorbistDepth = 1;
+    lastReversableMove[0] = lastReversableMove[1] = 1;
     // 9. The leaper tables.
+    InitKnightMoveBoard(KnightMoveBoard);
+    InitWhitePawnMoveBoard(WhitePawnMoveBoard);
+    InitWhitePawnAttackBoard(WhitePawnAttackBoard);
+    InitBlackPawnMoveBoard(BlackPawnMoveBoard);
+    InitBlackPawnAttackBoard(BlackPawnAttackBoard);
     // 10. The material table and the start-material total.
+    InitializeMaterialArray();
 }
 
 uint64_t& Board::pieceBoard(int piece) {
@@ -77,7 +93,7 @@ void Board::setBoard(int sq, int piece) {
     case Global::PIECE_KNIGHT:
     case Global::PIECE_BISHOP:
         materialKey += Global::materialOffset[piece];
-        totalValue += Global::values[piece];
+        totalValue = wrap32(int64_t{totalValue} + Global::values[piece]);
         break;
     case Global::PIECE_KING:
         pawnsKings |= bit;
@@ -85,7 +101,7 @@ void Board::setBoard(int sq, int piece) {
     default: // pawn
         pawnsKings |= bit;
         materialKey += Global::materialOffset[piece];
-        totalValue += Global::values[piece];
+        totalValue = wrap32(int64_t{totalValue} + Global::values[piece]);
         pawnHash ^= pHash[sq][piece];
         break;
     }
@@ -125,7 +141,7 @@ void Board::clearBoard(int sq) {
     case Global::PIECE_KNIGHT:
     case Global::PIECE_BISHOP:
         materialKey -= Global::materialOffset[piece];
-        totalValue -= Global::values[piece];
+        totalValue = wrap32(int64_t{totalValue} - Global::values[piece]);
         break;
     case Global::PIECE_KING:
         pawnsKings ^= bit;
@@ -133,7 +149,7 @@ void Board::clearBoard(int sq) {
     default: // pawn
         pawnsKings ^= bit;
         materialKey -= Global::materialOffset[piece];
-        totalValue -= Global::values[piece];
+        totalValue = wrap32(int64_t{totalValue} - Global::values[piece]);
         pawnHash ^= pHash[sq][piece];
         break;
     }
@@ -194,6 +210,8 @@ void Board::newGame() {
     hashValue ^= wCastleHash[wCastle];
     hashValue ^= passantHashW[passantW % 9];
     hashValue ^= passantHashB[passantB % 9];
+    // The start position is the first of the game's reversible stretch.
+    resetRepetition();
 
     if (newGameHook) newGameHook();
     if (!writer) throw EngineFailure("new game without a bound history writer");
