@@ -208,7 +208,8 @@ void Board::newGame() {
     hashValue ^= passantHashW[passantW % 9];
     hashValue ^= passantHashB[passantB % 9];
 
-    if (newGameHook) newGameHook();
+    for (auto hook : newGameHooks)
+        if (hook) hook();
     if (!writer) throw EngineFailure("new game without a bound history writer");
     writer->reset();
 }
