@@ -185,6 +185,7 @@ void Board::newGame() {
     whitequeen = blackqueen = whiteking = blackking = pawnsKings = 0;
     zorbistDepth = 1;
     turn = -1;
+    fenBase = false;
 
     piece_in_square.fill(-1);
     pieceListIndices.fill(-1);
