@@ -213,7 +213,8 @@ void Board::newGame() {
     // The start position is the first of the game's reversible stretch.
     resetRepetition();
 
-    if (newGameHook) newGameHook();
+    for (auto hook : newGameHooks)
+        if (hook) hook();
     if (!writer) throw EngineFailure("new game without a bound history writer");
     writer->reset();
 }

@@ -195,8 +195,11 @@ public:
     bool fenBase = false;
 
     // A new game also resets the search's main table and the evaluation's
-    // tables; those live above the board, so the entry wires this hook.
-    static inline void (*newGameHook)() = nullptr;
+    // tables; those live above the board, so the entry wires these hooks.
+    // They run in slot order: the main table first, then the evaluation's.
+    static constexpr int NEW_GAME_MAIN_TABLE = 0;
+    static constexpr int NEW_GAME_EVAL_TABLES = 1;
+    static inline std::array<void (*)(), 2> newGameHooks{};
 
     // ---- instance state
     int32_t moveCount = 0; // plies since the base position
