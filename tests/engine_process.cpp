@@ -32,6 +32,9 @@ EngineProcess::EngineProcess(const std::string& cwd) {
         dup2(inPipe[0], 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
+        // The engine starts as an interface would start it: with SIGPIPE at
+        // its default, not ignored as in this process.
+        signal(SIGPIPE, SIG_DFL);
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         execl(KORVEX_BINARY, KORVEX_BINARY, static_cast<char*>(nullptr));
@@ -71,6 +74,12 @@ void EngineProcess::send(const std::string& line) { sendRaw(line + "\n"); }
 void EngineProcess::closeInput() {
     if (in_ >= 0) close(in_);
     in_ = -1;
+}
+
+void EngineProcess::closeOutput() {
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+    outEnded_ = true;
 }
 
 bool EngineProcess::fillOut(int timeoutMs) {

@@ -21,6 +21,8 @@ public:
     void sendRaw(const std::string& bytes);
     // Closes the engine's standard input.
     void closeInput();
+    // Stops reading the engine's standard output: its later writes find no reader.
+    void closeOutput();
 
     // The next line of standard output, or nothing when none arrives in time
     // or the output has ended.

@@ -89,6 +89,20 @@ TEST(ProtocolStartup, EndOfInputIsAQuietGoodbye) {
     }
 }
 
+// An interface that stops reading (or dies) must not kill the engine: its
+// replies are lost, and it still ends as told, on "quit" or at the end of input.
+TEST(ProtocolStartup, AReaderThatHasGoneCostsOnlyTheReplies) {
+    for (const Lines& input : {Lines{"uci", "isready", "perft 2", "quit"}, Lines{"isready", "uci", "isready"}}) {
+        EngineProcess engine;
+        EXPECT_EQ(engine.readLine(), kBanner[0]);
+        engine.closeOutput();
+        for (const auto& l : input) engine.send(l);
+        engine.closeInput();
+        EXPECT_EQ(engine.wait(), 0) << input.front();
+        EXPECT_EQ(engine.stderrText(), "");
+    }
+}
+
 TEST(ProtocolStartup, RepliesArriveBeforeInputEnds) {
     EngineProcess engine;
     for (const auto& want : kBanner) EXPECT_EQ(engine.readLine(), want);

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <memory>
 #include <new>
 
@@ -48,6 +49,10 @@ void Main::getCmd() {
 }
 
 int Main::main() {
+    // A reader that has gone must not end the process: its replies are lost
+    // (the writes fail quietly) and the engine still ends on "quit" or at
+    // the end of input.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         startUp();
         printGreeting();
