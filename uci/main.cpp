@@ -4,12 +4,20 @@
 #include "board/board.h"
 #include "board/notation.h"
 #include "platform/output.h"
+#include "search/evaluation.h"
 #include "uci/uci.h"
 
 void Main::startUp(LineSource* source) {
     // Creating the first object that needs the board builds every start-up
     // table; the order of these steps is the order the tables come to be.
     ::Board& board = ::Board::getInstance();
+    static Evaluation2 evaluator; // its one-time set-up creates the pawn and evaluation tables
+    eval = &evaluator;
+    // A new game clears the evaluation's tables, which live above the board.
+    ::Board::newGameHooks[::Board::NEW_GAME_EVAL_TABLES] = [] {
+        Evaluation2::clearEvalHash();
+        Evaluation2::clearPawnHash();
+    };
     static HistoryWriter historyWriter(nullptr);
     writer = &historyWriter;
     Board = &board;

@@ -8,6 +8,7 @@
 #include "platform/linereader.h"
 
 class Board;
+class Evaluation2;
 class HistoryWriter;
 
 class Main {
@@ -38,6 +39,7 @@ public:
     // "Kind: message" of a failure.
     static std::string describe(const std::exception& failure);
 
+    static inline Evaluation2* eval = nullptr;
     static inline HistoryWriter* writer = nullptr;
     static inline ::Board* Board = nullptr;
     static inline LineSource* reader = nullptr;
