@@ -24,7 +24,7 @@ protected:
         b.newGame();
     }
     Board& b = Board::getInstance();
-    HistoryWriter& writer = *b.writer;
+    HistoryWriter& writer = (ensureStartUp(), *b.writer); // bound by the start-up
 };
 
 TEST_F(NotationTest, UciTextOfBothForms) {

@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "board/notation.h"
 #include "platform/output.h"
+#include "search/evaluation.h"
 #include "search/search.h"
 #include "search/see.h"
 #include "uci/uci.h"
@@ -13,6 +14,13 @@ void Main::startUp(LineSource* source) {
     // table; the order of these steps is the order the tables come to be.
     static SEE exchangeEvaluator;
     see = &exchangeEvaluator;
+    static Evaluation2 evaluator; // its one-time set-up creates the pawn and evaluation tables
+    eval = &evaluator;
+    // A new game clears the evaluation's tables, which live above the board.
+    ::Board::newGameHooks[::Board::NEW_GAME_EVAL_TABLES] = [] {
+        Evaluation2::clearEvalHash();
+        Evaluation2::clearPawnHash();
+    };
     static Engine engine;
     theSearch = &engine;
     static HistoryWriter historyWriter(&engine);
