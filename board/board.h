@@ -10,10 +10,12 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "board/movehelper.h"
 #include "board/tables.h"
+#include "platform/failure.h"
 
 class HistoryWriter;
 
@@ -160,6 +162,37 @@ public:
     int32_t getTotalValue() const { return totalValue; }
 
     // ---- FEN input (fen.cpp)
+
+    // FEN text that is malformed or names no playable position; what() is the
+    // reason. Raised before anything on the board has changed.
+    class InvalidFen : public EngineFailure {
+    public:
+        explicit InvalidFen(const std::string& reason) : EngineFailure(reason) {}
+    };
+
+    // A position read from FEN text and checked, not yet on the board.
+    struct FenPosition {
+        std::array<int32_t, 64> squares{}; // [square] piece code, -1 empty
+        int32_t turn = -1;
+        int32_t wCastle = 0, bCastle = 0;
+        int32_t passantW = NO_PASSANT_WHITE, passantB = NO_PASSANT_BLACK;
+        int32_t drawCount = 0;
+    };
+
+    // Reads FEN text (six fields separated by single blanks) and checks that
+    // the generators and make can play from it. Castling rights without king
+    // and rook at home and en-passant squares no double step can have left
+    // are dropped. Raises InvalidFen; touches nothing.
+    static FenPosition readFen(std::string_view fen);
+    // Sets the board to a checked position as a fresh game base: no recorded
+    // moves, a reset repetition stack, an empty current line.
+    void setFenPosition(const FenPosition& position);
+    // readFen then setFenPosition: the board changes only when the text is valid.
+    void acceptFen(std::string_view fen) { setFenPosition(readFen(fen)); }
+
+    // Whether the base position of the game came from FEN input rather than
+    // from a new game.
+    bool fenBase = false;
 
     // A new game also resets the search's main table and the evaluation's
     // tables; those live above the board, so the entry wires these hooks.
@@ -343,6 +376,7 @@ private:
     static constexpr int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint64_t>(v)); }
 
     // ---- private helpers of fen.cpp
+    void clearPlacement(); // an empty board, as FEN input starts from
 
     // Moves the man on from to the empty square to (destination first).
     void updateBoard(int to, int from);

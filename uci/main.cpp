@@ -5,22 +5,30 @@
 #include "board/notation.h"
 #include "platform/output.h"
 #include "search/evaluation.h"
+#include "search/search.h"
+#include "search/see.h"
 #include "uci/uci.h"
 
 void Main::startUp(LineSource* source) {
     // Creating the first object that needs the board builds every start-up
     // table; the order of these steps is the order the tables come to be.
-    ::Board& board = ::Board::getInstance();
+    static SEE exchangeEvaluator;
+    see = &exchangeEvaluator;
     static Evaluation2 evaluator; // its one-time set-up creates the pawn and evaluation tables
     eval = &evaluator;
-    // A new game clears the evaluation's tables, which live above the board.
+    static Engine engine;
+    theSearch = &engine;
+    static HistoryWriter historyWriter(&engine);
+    writer = &historyWriter;
+    ::Board& board = ::Board::getInstance();
+    Board = &board;
+    // A new game replaces the main table, which lives above the board.
+    ::Board::newGameHooks[::Board::NEW_GAME_MAIN_TABLE] = [] { Engine::resetHash(); };
+    // It also clears the evaluation's tables.
     ::Board::newGameHooks[::Board::NEW_GAME_EVAL_TABLES] = [] {
         Evaluation2::clearEvalHash();
         Evaluation2::clearPawnHash();
     };
-    static HistoryWriter historyWriter(nullptr);
-    writer = &historyWriter;
-    Board = &board;
     board.SetHistoryWriter(writer); // before the first new game, which empties the history
     board.newGame();
     static FdLineReader stdinReader(0);

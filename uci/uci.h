@@ -8,8 +8,10 @@
 #include "platform/linereader.h"
 
 class Board;
+class Engine;
 class Evaluation2;
 class HistoryWriter;
+class SEE;
 
 class Main {
 public:
@@ -39,7 +41,9 @@ public:
     // "Kind: message" of a failure.
     static std::string describe(const std::exception& failure);
 
+    static inline SEE* see = nullptr;
     static inline Evaluation2* eval = nullptr;
+    static inline Engine* theSearch = nullptr;
     static inline HistoryWriter* writer = nullptr;
     static inline ::Board* Board = nullptr;
     static inline LineSource* reader = nullptr;
@@ -48,4 +52,6 @@ public:
 
 private:
     static void ucinewgame();
+    // "perft" and "divide": the depth read from the line behind the word.
+    static void perftCommand(bool divide);
 };
