@@ -9,6 +9,7 @@
 
 class Board;
 class Engine;
+class Evaluation2;
 class HistoryWriter;
 class SEE;
 
@@ -45,6 +46,7 @@ public:
     static void position();
 
     static inline SEE* see = nullptr;
+    static inline Evaluation2* eval = nullptr;
     static inline Engine* theSearch = nullptr;
     static inline HistoryWriter* writer = nullptr;
     static inline ::Board* Board = nullptr;
