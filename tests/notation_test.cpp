@@ -23,7 +23,8 @@ protected:
         ensureStartUp();
         b.newGame();
     }
-    Board& b = Board::getInstance();
+    // The members bind before SetUp runs: start up first, or the writer is null.
+    Board& b = (ensureStartUp(), Board::getInstance());
     HistoryWriter& writer = *b.writer;
 };
 
