@@ -344,7 +344,8 @@ struct MirrorPosition {
     int turn, wCastle, bCastle;
 };
 
-// The Parts define two asymmetries between the colours, both in king safety:
+// The evaluation treats the colours differently in two places, both in king
+// safety:
 //  - a white king on rank 7 or 8 gets a zone of two or one ranks, while a
 //    black king on rank 2 or 1 gets ranks 1 to 3;
 //  - white's zone is moved down as a signed value, so a zone holding h8
