@@ -321,7 +321,7 @@ TEST_F(EvaluationTest, ACentreCountBeyondTheTableTakesItsLastEntry) {
 }
 
 TEST_F(EvaluationTest, PawnsOnTheirFirstOrLastRankStayOnTheBoard) {
-    // FEN input can place these; nothing may be read off the board.
+    // The placement primitives accept these; nothing may be read off the board.
     setPosition("Pe8 Pa1 pd1 ph8 Kc3 kf6", -1);
     E::getEval(-1, -kWide, kWide);
     EXPECT_EQ(E::passBits, bitOf("e8") | bitOf("a1") | bitOf("d1") | bitOf("h8"));
