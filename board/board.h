@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/movehelper.h"
 #include "board/tables.h"
 
 class HistoryWriter;
@@ -49,6 +50,18 @@ public:
     uint64_t getPawnHash() const { return pawnHash; }
 
     // ---- leaper, king and castling tables (leapers.cpp)
+    // The king table and the castling lookup are MoveHelper's.
+
+    static uint64_t getKnightMoves(int sq) { return KnightMoveBoard[sq]; }
+    static uint64_t getWPawnAttack(int sq) { return WhitePawnAttackBoard[sq]; }
+    static uint64_t getBPawnAttack(int sq) { return BlackPawnAttackBoard[sq]; }
+    // Pushes and captures (en passant included) of a white pawn on sq <= 55
+    // in the current position.
+    uint64_t getWPawnMoves(int sq) const;
+    // The same for a black pawn on sq >= 8.
+    uint64_t getBPawnMoves(int sq) const;
+    // King steps from a to b.
+    static int32_t getDistance(int a, int b) { return queenDist[a][b]; }
 
     // ---- sliding-piece attack tables (magics.cpp)
 
@@ -94,6 +107,7 @@ public:
     std::vector<uint64_t> hashHistory; // per ply: the key saved by make
     uint64_t pawnHash = 0;
     HistoryWriter* writer = nullptr;
+    MoveHelper* Helper = nullptr; // the king and line helper
     int32_t zorbistDepth = 0; // top level of the repetition stack
     bool reversable = true;   // the last move made was reversible
     int32_t iCurrentMovesDepth = 0;
@@ -127,6 +141,12 @@ public:
     static inline std::array<uint64_t, 8> bCastleHash{};            // [castle state]
 
     // ---- class-wide tables of leapers.cpp
+    static inline std::array<uint64_t, 64> KnightMoveBoard{};      // [square]
+    static inline std::array<uint64_t, 64> WhitePawnMoveBoard{};   // [square] pushes, blockers ignored
+    static inline std::array<uint64_t, 64> WhitePawnAttackBoard{}; // [square]
+    static inline std::array<uint64_t, 64> BlackPawnMoveBoard{};   // [square] pushes, blockers ignored
+    static inline std::array<uint64_t, 64> BlackPawnAttackBoard{}; // [square]
+    static inline std::array<std::array<int32_t, 64>, 64> queenDist{}; // [from][to] king steps
 
     // ---- class-wide tables of magics.cpp
 
@@ -140,6 +160,13 @@ private:
     void setHash(); // draws the key tables in their fixed order
 
     // ---- private helpers of leapers.cpp
+    static void InitKnightMoveBoard(std::array<uint64_t, 64>& board);
+    static void InitWhitePawnMoveBoard(std::array<uint64_t, 64>& board);
+    static void InitWhitePawnAttackBoard(std::array<uint64_t, 64>& board);
+    static void InitBlackPawnMoveBoard(std::array<uint64_t, 64>& board);
+    static void InitBlackPawnAttackBoard(std::array<uint64_t, 64>& board);
+    static void initQueenDist();
+    static int32_t getQueenDistance(int a, int b);
 
     // ---- private helpers of magics.cpp
 
