@@ -25,7 +25,14 @@ Board::Board() {
     // 5. The shared masks and rays.
     Global::initMasks();
     // 6. The inverse rotation table.
+    initR90Update();
     // 7. The magic tables.
+    setBishopMasks();
+    setBishopMagics();
+    setRookMasks();
+    setRookMagics();
+    populateBishopTables();
+    populateRookTables();
     // 8. The first levels of the repetition stack.
     zorbistDepth = 1;
     // 9. The leaper tables.
@@ -178,6 +185,7 @@ void Board::newGame() {
     whitequeen = blackqueen = whiteking = blackking = pawnsKings = 0;
     zorbistDepth = 1;
     turn = -1;
+    fenBase = false;
 
     piece_in_square.fill(-1);
     pieceListIndices.fill(-1);
@@ -201,7 +209,8 @@ void Board::newGame() {
     hashValue ^= passantHashW[passantW % 9];
     hashValue ^= passantHashB[passantB % 9];
 
-    if (newGameHook) newGameHook();
+    for (auto hook : newGameHooks)
+        if (hook) hook();
     if (!writer) throw EngineFailure("new game without a bound history writer");
     writer->reset();
 }
