@@ -23,7 +23,8 @@ protected:
         ensureStartUp();
         b.newGame();
     }
-    Board& b = Board::getInstance();
+    // Start-up binds the writer to the board; it must run before the writer is read.
+    Board& b = (ensureStartUp(), Board::getInstance());
     HistoryWriter& writer = *b.writer;
 };
 
