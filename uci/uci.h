@@ -10,6 +10,7 @@
 
 class Board;
 class Engine;
+class Evaluation2;
 class HistoryWriter;
 class SEE;
 
@@ -42,6 +43,7 @@ public:
     static std::string describe(const std::exception& failure);
 
     static inline SEE* see = nullptr;
+    static inline Evaluation2* eval = nullptr;
     static inline Engine* theSearch = nullptr;
     static inline HistoryWriter* writer = nullptr;
     static inline ::Board* Board = nullptr;
