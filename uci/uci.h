@@ -41,6 +41,10 @@ public:
     // "Kind: message" of a failure.
     static std::string describe(const std::exception& failure);
 
+    // "position": sets the base position and applies the move list of the
+    // line in cmd.
+    static void position();
+
     static inline SEE* see = nullptr;
     static inline Engine* theSearch = nullptr;
     static inline HistoryWriter* writer = nullptr;

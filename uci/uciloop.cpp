@@ -76,6 +76,8 @@ void Main::uci() {
             perftCommand(false);
         } else if (startsWith(cmd, "divide")) {
             perftCommand(true);
+        } else if (startsWith(cmd, "position")) {
+            position();
         } else if (cmd == "ucinewgame") {
             ucinewgame();
         }
