@@ -24,7 +24,7 @@ protected:
         b.newGame();
     }
     Board& b = Board::getInstance();
-    HistoryWriter& writer = *b.writer;
+    HistoryWriter& writer() { return *b.writer; }
 };
 
 TEST_F(NotationTest, UciTextOfBothForms) {
@@ -88,8 +88,8 @@ TEST_F(NotationTest, AlgebraicEntries) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.men);
         testpos::setUp({r.men, -1, 0, 0, r.passantW, r.passantB});
-        writer.reset();
-        writer.addHistory(sq(r.to), sq(r.from), 0);
+        writer().reset();
+        writer().addHistory(sq(r.to), sq(r.from), 0);
         ASSERT_EQ(HW::history.size(), 1u);
         EXPECT_EQ(HW::history[0], std::string(r.entry) + " ");
     }
@@ -117,9 +117,9 @@ TEST_F(NotationTest, GameHistoryBreaksLinesAfterBlackMoves) {
 }
 
 TEST_F(NotationTest, EntriesNeedAManAndTakeBacksAnEntry) {
-    writer.reset();
-    EXPECT_THROW(writer.addHistory(sq("e4"), sq("e3"), 0), EngineFailure);
-    EXPECT_THROW(writer.removeLastHistory(), EngineFailure);
+    writer().reset();
+    EXPECT_THROW(writer().addHistory(sq("e4"), sq("e3"), 0), EngineFailure);
+    EXPECT_THROW(writer().removeLastHistory(), EngineFailure);
 }
 
 TEST_F(NotationTest, SquareNames) {
