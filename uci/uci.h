@@ -10,6 +10,7 @@
 
 class Board;
 class Engine;
+class Evaluation2;
 class HistoryWriter;
 class SEE;
 
@@ -46,6 +47,7 @@ public:
     static void position();
 
     static inline SEE* see = nullptr;
+    static inline Evaluation2* eval = nullptr;
     static inline Engine* theSearch = nullptr;
     static inline HistoryWriter* writer = nullptr;
     static inline ::Board* Board = nullptr;
