@@ -39,6 +39,7 @@ constexpr std::array<const char*, 8> kPositions = {
 int main() {
     static StringLineSource noInput;
     Main::startUp(&noInput);
+    Engine::input = nullptr; // nothing to poll: each search ends at its depth
     Board& board = Board::getInstance();
     Engine engine;
 

@@ -11,6 +11,8 @@ namespace searchtest {
 
 Engine& engine() {
     ensureStartUp();
+    // No input to poll: a search here ends on its depth alone.
+    Engine::input = nullptr;
     static Engine e;
     return e;
 }

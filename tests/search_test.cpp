@@ -207,13 +207,16 @@ TEST_F(Search, TableEntriesCutTheNodeAndCountItTwice) {
         } else {
             EXPECT_GT(Engine::nodes, 2);
         }
-        if (c.cuts && c.type == Engine::HASH_EXACT) EXPECT_EQ(Engine::PV[1][2], Engine::TT_PV);
+        if (c.cuts && c.type == Engine::HASH_EXACT) {
+            EXPECT_EQ(Engine::PV[1][2], Engine::TT_PV);
+        }
     }
 }
 
 TEST_F(Search, NullMoveFailHighStoresALowerBoundWithoutAMove) {
-    // White is a queen up: passing still beats a low beta.
-    setPosition("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
+    // White is a queen up: passing still beats a low beta. (Black needs a man
+    // besides its king, or no side may pass.)
+    setPosition("4k3/4p3/8/8/8/8/8/3QK3 w - - 0 1");
     Engine::thisDepth = 1;
     const int64_t v = engine().Max(-1, 3, -1000, -999, false, false, false, false);
     EXPECT_GE(v, -999);
