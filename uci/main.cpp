@@ -24,6 +24,11 @@ void Main::startUp(LineSource* source) {
     Board = &board;
     // A new game replaces the main table, which lives above the board.
     ::Board::newGameHooks[::Board::NEW_GAME_MAIN_TABLE] = [] { Engine::resetHash(); };
+    // It also clears the evaluation's tables.
+    ::Board::newGameHooks[::Board::NEW_GAME_EVAL_TABLES] = [] {
+        Evaluation2::clearEvalHash();
+        Evaluation2::clearPawnHash();
+    };
     board.SetHistoryWriter(writer); // before the first new game, which empties the history
     board.newGame();
     static FdLineReader stdinReader(0);
