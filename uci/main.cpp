@@ -33,6 +33,7 @@ void Main::startUp(LineSource* source) {
     board.newGame();
     static FdLineReader stdinReader(0);
     reader = source ? source : &stdinReader;
+    Engine::input = reader; // the search polls it for "stop"; it sits below the front end
     latestMoves = "none";
 }
 
