@@ -2,6 +2,7 @@
 // handler, with the process-wide state they share.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 class Board;
 class Engine;
+class Evaluation2;
 class HistoryWriter;
 class SEE;
 
@@ -45,12 +47,47 @@ public:
     static void position();
 
     static inline SEE* see = nullptr;
+    static inline Evaluation2* eval = nullptr;
     static inline Engine* theSearch = nullptr;
     static inline HistoryWriter* writer = nullptr;
     static inline ::Board* Board = nullptr;
     static inline LineSource* reader = nullptr;
     static inline std::string cmd;
     static inline std::string latestMoves = "none";
+
+    // ---- go command and time allocation (go.cpp)
+
+    // Clock values a "go" line starts from when it lacks their words.
+    static constexpr int32_t DEFAULT_WTIME = 1000;
+    static constexpr int32_t DEFAULT_BTIME = 1000;
+    static constexpr int32_t DEFAULT_WINC = 0;
+    static constexpr int32_t DEFAULT_BINC = 0;
+    static constexpr int32_t DEFAULT_TOGO = 40;
+
+    // Planned and largest thinking time of one move, in milliseconds.
+    struct TimeBudget {
+        int32_t searchTime;
+        int32_t maximumTime;
+    };
+    // What a "go" line asks of the search; `problem` names a malformed
+    // number (the limits are then the fallback search's).
+    struct GoLimits {
+        int32_t searchTime;
+        int32_t maximumTime;
+        int32_t maxDepth;
+        bool infinite;
+        std::string problem;
+    };
+
+    // The budget of one move from the mover's clock, increment and moves to
+    // go. Any 32-bit inputs give a budget within 0..INT32_MAX.
+    static TimeBudget allocateTime(int32_t clock, int32_t increment, int32_t movesToGo);
+    // Reads a "go" line for the side `turn` (-1 white, +1 black).
+    static GoLimits readGoLimits(const std::string& line, int turn);
+    // The go command on `cmd`: searches, then prints "bestmove ".
+    static void go();
+    // Set when "quit" or the end of input reached a search: UCI mode returns.
+    static inline bool sessionOver = false;
 
 private:
     static void ucinewgame();
