@@ -3,8 +3,8 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
-#include <string_view>
 
 #include "engine_process.h"
 #include "platform/failure.h"
@@ -14,22 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool allDigits(std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// Digits, a point, digits, and optionally "E-" and digits: the shape of the
-// decimal text in crash-log names. (Checked by hand: std::regex draws false
-// warnings from the sanitizer build.)
-bool decimalShaped(std::string_view t) {
-    const size_t e = t.find('E');
-    if (e != std::string_view::npos && (t.substr(e, 2) != "E-" || !allDigits(t.substr(e + 2)))) return false;
-    const std::string_view mantissa = t.substr(0, e);
-    const size_t point = mantissa.find('.');
-    return point != std::string_view::npos && allDigits(mantissa.substr(0, point)) &&
-           allDigits(mantissa.substr(point + 1));
-}
 
 TEST(DecimalText, ShortestRoundTripDigits) {
     const std::pair<double, const char*> rows[] = {
@@ -50,11 +34,12 @@ TEST(DecimalText, ShortestRoundTripDigits) {
 }
 
 TEST(DecimalText, AlwaysReadsBackExactlyWithOnePoint) {
+    const std::regex shape(R"(^[0-9]+\.[0-9]+(E-[0-9]+)?$)");
     double v = 0.000123;
     for (int i = 0; i < 2000; ++i, v = v * 1.0137 + 0.00071) {
         if (v >= 500) v -= 500;
         const std::string t = Main::decimalText(v);
-        EXPECT_TRUE(decimalShaped(t)) << t;
+        EXPECT_TRUE(std::regex_match(t, shape)) << t;
         std::string forParse = t;
         if (auto e = forParse.find('E'); e != std::string::npos) forParse[e] = 'e';
         EXPECT_EQ(std::stod(forParse), v) << t;
@@ -89,9 +74,7 @@ TEST(CrashHandler, WritesTheLogAndReports) {
     for (auto& e : fs::directory_iterator(fs::path(dir.path()) / "errorLogs")) logs.push_back(e.path());
     ASSERT_EQ(logs.size(), 1u);
     const std::string name = logs[0].filename().string();
-    const bool named = name.size() > 8 && name.rfind("file", 0) == 0 && name.ends_with(".log") &&
-                       decimalShaped(std::string_view(name).substr(4, name.size() - 8));
-    EXPECT_TRUE(named) << name;
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(^file[0-9]+\.[0-9]+(E-[0-9]+)?\.log$)"))) << name;
     std::ifstream in(logs[0], std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();

@@ -1,6 +1,7 @@
 // End-to-end: "perft" and "divide" in UCI mode.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,9 @@ Lines repliesOf(const std::vector<std::string>& input) {
     EXPECT_EQ(s.status, 0);
     Lines out;
     bool inUci = false;
-    const std::string timeWord = "millis seconds taken is ";
-    // The time varies: any decimal count stands for it.
-    auto isTimeLine = [&](const std::string& line) {
-        return line.rfind(timeWord, 0) == 0 && line.size() > timeWord.size() &&
-               line.find_first_not_of("0123456789", timeWord.size()) == std::string::npos;
-    };
+    const std::regex timeLine("millis seconds taken is [0-9]+");
     for (const auto& line : s.lines) {
-        if (inUci) out.push_back(isTimeLine(line) ? "millis seconds taken is T" : line);
+        if (inUci) out.push_back(std::regex_match(line, timeLine) ? "millis seconds taken is T" : line);
         if (line == "uciok") inUci = true;
     }
     return out;
