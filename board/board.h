@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "board/tables.h"
@@ -61,6 +62,11 @@ public:
     // ---- material table (material.cpp)
 
     // ---- FEN input (fen.cpp)
+
+    // ---- game files (gamefile.cpp)
+
+    // Hands `file` to the bound history writer, which writes the game into it.
+    void callFileWrite(const std::string& file);
 
     // A new game also resets the search's main table and the evaluation's
     // tables; those live above the board, so the entry wires this hook.
