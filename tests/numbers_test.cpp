@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "uci/numbers.h"
+
+namespace {
+
+struct NumberCase {
+    std::string text;
+    std::optional<int32_t> value;
+};
+
+TEST(ParseDecimal, ReadsNumbersAndRejectsEverythingElse) {
+    const NumberCase cases[] = {
+        {"3", 3},
+        {"  3  ", 3},
+        {"\t3\r\n", 3},
+        {std::string("\x01" "7" "\x1f", 3), 7},
+        {"-5", -5},
+        {"-0", 0},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"-", std::nullopt},
+        {"+3", std::nullopt},
+        {"3a", std::nullopt},
+        {"a3", std::nullopt},
+        {"3 4", std::nullopt},
+        {"--3", std::nullopt},
+        {"- 3", std::nullopt},
+        {"3.0", std::nullopt},
+        // A byte above 127 is no blank, whatever the sign of char.
+        {"\xa0" "3", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseDecimal(c.text), c.value) << "text [" << c.text << "]";
+}
+
+} // namespace
