@@ -16,17 +16,31 @@ Board::Board() {
     hashHistory.assign(GAME_PLIES, 0);
     boardMoves.assign(GAME_PLIES, 0);
     // 2. The king and line helper.
+    Helper = &MoveHelper::getInstance();
     reversable = true;
     // 3. The distance table.
+    initQueenDist();
     // 4. The position keys.
     setHash();
     // 5. The shared masks and rays.
     Global::initMasks();
     // 6. The inverse rotation table.
+    initR90Update();
     // 7. The magic tables.
+    setBishopMasks();
+    setBishopMagics();
+    setRookMasks();
+    setRookMagics();
+    populateBishopTables();
+    populateRookTables();
     // 8. The first levels of the repetition stack.
     zorbistDepth = 1;
     // 9. The leaper tables.
+    InitKnightMoveBoard(KnightMoveBoard);
+    InitWhitePawnMoveBoard(WhitePawnMoveBoard);
+    InitWhitePawnAttackBoard(WhitePawnAttackBoard);
+    InitBlackPawnMoveBoard(BlackPawnMoveBoard);
+    InitBlackPawnAttackBoard(BlackPawnAttackBoard);
     // 10. The material table and the start-material total.
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/movehelper.h"
 #include "board/tables.h"
 
 class HistoryWriter;
@@ -50,8 +51,31 @@ public:
     uint64_t getPawnHash() const { return pawnHash; }
 
     // ---- leaper, king and castling tables (leapers.cpp)
+    // The king table and the castling lookup are MoveHelper's.
+
+    static uint64_t getKnightMoves(int sq) { return KnightMoveBoard[sq]; }
+    static uint64_t getWPawnAttack(int sq) { return WhitePawnAttackBoard[sq]; }
+    static uint64_t getBPawnAttack(int sq) { return BlackPawnAttackBoard[sq]; }
+    // Pushes and captures (en passant included) of a white pawn on sq <= 55
+    // in the current position.
+    uint64_t getWPawnMoves(int sq) const;
+    // The same for a black pawn on sq >= 8.
+    uint64_t getBPawnMoves(int sq) const;
+    // King steps from a to b.
+    static int32_t getDistance(int a, int b) { return queenDist[a][b]; }
 
     // ---- sliding-piece attack tables (magics.cpp)
+    // Attack sets of a slider on sq for the current `bitboard`, read at the
+    // moment of the call: up to and including the first occupied square on
+    // each ray, own men included, never sq itself.
+
+    uint64_t getMagicRookMoves(int sq) const {
+        return rookTable[sq][((bitboard & rMask[sq]) * rMagics[sq]) >> (64 - rookShift[sq])];
+    }
+    uint64_t getMagicBishopMoves(int sq) const {
+        return bishopTable[sq][((bitboard & bMask[sq]) * bMagics[sq]) >> (64 - bishopShift[sq])];
+    }
+    uint64_t getQueenMoves(int sq) const { return getMagicBishopMoves(sq) | getMagicRookMoves(sq); }
 
     // ---- attack queries (attacks.cpp)
 
@@ -100,6 +124,7 @@ public:
     std::vector<uint64_t> hashHistory; // per ply: the key saved by make
     uint64_t pawnHash = 0;
     HistoryWriter* writer = nullptr;
+    MoveHelper* Helper = nullptr; // the king and line helper
     int32_t zorbistDepth = 0; // top level of the repetition stack
     bool reversable = true;   // the last move made was reversible
     int32_t iCurrentMovesDepth = 0;
@@ -133,8 +158,35 @@ public:
     static inline std::array<uint64_t, 8> bCastleHash{};            // [castle state]
 
     // ---- class-wide tables of leapers.cpp
+    static inline std::array<uint64_t, 64> KnightMoveBoard{};      // [square]
+    static inline std::array<uint64_t, 64> WhitePawnMoveBoard{};   // [square] pushes, blockers ignored
+    static inline std::array<uint64_t, 64> WhitePawnAttackBoard{}; // [square]
+    static inline std::array<uint64_t, 64> BlackPawnMoveBoard{};   // [square] pushes, blockers ignored
+    static inline std::array<uint64_t, 64> BlackPawnAttackBoard{}; // [square]
+    static inline std::array<std::array<int32_t, 64>, 64> queenDist{}; // [from][to] king steps
 
     // ---- class-wide tables of magics.cpp
+    // Rotated boards of the start-up attack computation: bit i of a rotated
+    // board holds square ...Convert[i]; Shift... is the first bit of the
+    // square's line (rank, file, file + rank line, file - rank line).
+    static const std::array<int32_t, 64> Convert;    // 90 degrees: h1..h8, g1..g8, ..., a1..a8
+    static const std::array<int32_t, 64> L45Convert; // file + rank lines 0..14, lowest file first
+    static const std::array<int32_t, 64> R45Convert; // file - rank lines 7..-7, lowest file first
+    static inline std::array<int32_t, 64> R90Update{}; // [square] its bit in the 90-degree board
+    static const std::array<int32_t, 64> ShiftRank;
+    static const std::array<int32_t, 64> ShiftFile;
+    static const std::array<int32_t, 64> ShiftL;
+    static const std::array<int32_t, 64> ShiftR;
+
+    // Magic tables, [square]: relevant squares, multipliers, index widths
+    // (bits of the row index, the top bits of the product), and each
+    // square's row of attack sets inside the one flat store.
+    static inline std::array<uint64_t, 64> bMask{}, rMask{};
+    static inline std::array<uint64_t, 64> bMagics{}, rMagics{};
+    static inline std::array<int32_t, 64> bishopShift{}, rookShift{};
+    static inline std::array<uint64_t*, 64> bishopTable{}, rookTable{};
+    static constexpr int32_t BISHOP_ROWS_SIZE = 5248, ROOK_ROWS_SIZE = 102400;
+    static inline std::array<uint64_t, BISHOP_ROWS_SIZE + ROOK_ROWS_SIZE> attackRows{};
 
     // ---- class-wide state of repetition.cpp
 
@@ -146,8 +198,29 @@ private:
     void setHash(); // draws the key tables in their fixed order
 
     // ---- private helpers of leapers.cpp
+    static void InitKnightMoveBoard(std::array<uint64_t, 64>& board);
+    static void InitWhitePawnMoveBoard(std::array<uint64_t, 64>& board);
+    static void InitWhitePawnAttackBoard(std::array<uint64_t, 64>& board);
+    static void InitBlackPawnMoveBoard(std::array<uint64_t, 64>& board);
+    static void InitBlackPawnAttackBoard(std::array<uint64_t, 64>& board);
+    static void initQueenDist();
+    static int32_t getQueenDistance(int a, int b);
 
     // ---- private helpers of magics.cpp
+    // Start-up builders, in the order the constructor runs them.
+    static void initR90Update();
+    void setBishopMasks();
+    static void setBishopMagics();
+    void setRookMasks();
+    static void setRookMagics();
+    void populateBishopTables();
+    void populateRookTables();
+    // The slow start-up attack computation on rotated boards.
+    uint64_t getConventionalRookMoves(int sq, uint64_t occupancy) const;
+    uint64_t getConventionalBishopMoves(int sq, uint64_t occupancy) const;
+    static uint64_t rotate90R(uint64_t occupancy);
+    static uint64_t rotate45L(uint64_t occupancy);
+    static uint64_t rotate45R(uint64_t occupancy);
 
     // ---- private helpers of makemove.cpp
 

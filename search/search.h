@@ -1,45 +1,176 @@
-// The search engine: one object whose state is process-wide.
+// The search engine: one object whose state is almost all process-wide, shared
+// by the move generators, perft, the random-move player and the search.
+//
+// Member definitions are spread over one file per concern: engine.cpp (state,
+// tables, check test, principal-variation table), movegen.cpp (generators and
+// sorts), evasions.cpp (check evasions), perft.cpp (perft, divide, random
+// move), and the search's own files.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
+#include "board/random.h"
+#include "search/hashtable.h"
+#include "search/movegen.h"
+
+class Board;
 class LineSource;
+class MoveHelper;
 
 class Engine {
 public:
+    // The first engine runs the class set-up (tables, main table, random
+    // generator); the board and its tables must exist already.
+    Engine();
+
+    // ---- state (engine.cpp)
+
+    // True when the king of side (1 black, any other value white) is attacked.
+    bool inCheck(int side) const;
+
+    // A new, empty main table of Global::HASHSIZE indexes; the old one goes.
+    static void resetHash();
+
+    // Ends the principal-variation row of the node at ply thisDepth right
+    // behind the move that led to it, with a marker word.
+    static void SavePV(int32_t marker);
+    // Takes the best line found below the node at ply thisDepth into the row
+    // of its parent, preceded by the move that led to the node.
+    static void copyPVRow();
+
+    Board* chessBoard = nullptr;
+    MoveHelper* Helper = nullptr;
+    int32_t ancient = 0; // age of the current search, written with every table entry
+    int64_t perft = 0;   // leaf counter of the perft commands
+
+    // Plies the search's per-ply tables hold (principal-variation rows, the
+    // board's current line): a line never goes deeper than MAX_PLY - 1.
+    static constexpr int32_t MAX_PLY = 64;
+
+    // Scores, from the side to move's view.
+    static constexpr int64_t ALPHA_START = -21000;
+    static constexpr int64_t BETA_START = 21000;
+    static constexpr int64_t VALUE_START = -21000;
+    static constexpr int64_t MATE_SCORE = 20000;     // mated at ply p scores p - MATE_SCORE
+    static constexpr int64_t MATE_THRESHOLD = 19000; // |score| at or above: a mate score
+
+    // Marker words that end a principal-variation row; never a move word.
+    static constexpr int32_t TT_PV = 4096;          // ends in an exact table entry
+    static constexpr int32_t STANDPAT_PV = 8192;    // the quiescence search stood pat
+    static constexpr int32_t ROOTDRAW_PV = 12288;   // the root move itself is a draw
+    static constexpr int32_t SEARCHDRAW_PV = 16384; // repetition, hundred plies or stalemate
+    static constexpr int32_t MATE_PV = 20480;       // the side to move is mated
+
+    // Main-table entry types.
+    static constexpr int32_t HASH_ALPHA = 0; // upper bound
+    static constexpr int32_t HASH_EXACT = 1;
+    static constexpr int32_t HASH_BETA = 2; // lower bound
+
+    // Time states.
+    static constexpr int32_t TIME_STATE_HAVE_1ST_MOVE = 0;
+    static constexpr int32_t TIME_STATE_FAIL_LOW = 1;
+    static constexpr int32_t TIME_STATE_FAIL_HIGH = 2;
+    static constexpr int32_t TIME_STATE_ITERATION_START = 3;
+
+    // Stages of a node's move supply.
+    static constexpr int32_t SEARCH_HASH = 1;
+    static constexpr int32_t MATE_KILLER = 2;
+    static constexpr int32_t GOOD_CAPTURES = 3;
+    static constexpr int32_t KILLER_MOVES = 4;
+    static constexpr int32_t NON_CAPS = 5;
+    static constexpr int32_t BAD_CAPS = 6;
+    static constexpr int32_t SEARCH_END = 7;
+
+    static constexpr int32_t KILLER_ROWS = 100;
+
+    // History counters by [from][to]: Hist for black (side +1), Hist2 for
+    // white; the quiet moves' ordering keys.
+    static inline std::array<std::array<int16_t, 64>, 64> Hist{};
+    static inline std::array<std::array<int16_t, 64>, 64> Hist2{};
+    static inline std::unique_ptr<TransTable> HashTable;
+    // Ordering key of the move at the same index of the list being generated;
+    // meaningful only while a generator runs.
+    static inline std::array<int32_t, MAX_MOVES> moveOrder{};
+    static inline std::array<std::array<int32_t, 2>, KILLER_ROWS> killerMoves{}; // [ply][slot]
+    static inline bool infiniteTimeControl = false;
+    // Row r: from column r the move that led to the node at ply r + 1, then
+    // the best line below it, ended by a marker at column lengthPV[r].
+    static inline std::array<std::array<int32_t, MAX_PLY>, MAX_PLY> PV{};
+    static inline std::array<int8_t, MAX_PLY> lengthPV{};
+    static inline Random48 rand{9}; // the random-move player's generator, never reseeded
+
+    static inline int64_t nodes = 0;
+    static inline int64_t nps = 0;
+    static inline bool stop = false;
+    static inline int64_t nextTimeCheck = 0;
+    static inline int64_t startTime = 0;
+    static inline int64_t endTime = 0;
+    static inline int64_t searchTime = 0;
+    static inline int64_t maximumTime = 0;
+    static inline int64_t maximumRootGetAScoreTime = 0;
+    static inline int8_t thisDepth = 0; // ply of the node being searched, 0 at the root
+
+    // ---- move generators and sorts (movegen.cpp)
+
+    // Captures, en-passant captures and queen promotions of side (-1 white,
+    // any other value black), pseudo-legal, written from index 0 and sorted
+    // by their keys; returns the count.
+    int32_t getCaptures(int side, MoveList& moves) const;
+    // Quiet moves of side, pseudo-legal, written from start and sorted by
+    // history; returns the index behind the last one. Never for a side in
+    // check: castling does not look at the king's own square.
+    int32_t getMoves(int side, MoveList& moves, int32_t start) const;
+    // Captures, then quiet moves behind them, each part sorted by itself.
+    int32_t GetAllMoves(int side, MoveList& moves) const;
+
+    // Stable ascending sorts of moves[start, end) by their ordering keys:
+    // insertion sort, bubble sort, and a bubble sort by the caller's scores.
+    static void sortMoves(int32_t start, int32_t end, MoveList& moves);
+    static void sortCaps(int32_t start, int32_t end, MoveList& moves);
+    static void sortMoves(int32_t start, int32_t end, MoveList& moves,
+                          std::array<int32_t, MAX_MOVES>& scores);
+
+    // ---- check evasions (evasions.cpp)
+
+    // The legal moves of side, whose king must be attacked, from index 0;
+    // returns the count.
+    int32_t getCheckEscapes(int side, MoveList& moves) const;
+
+    // ---- perft, divide and random moves (perft.cpp)
+
+    // Counts the leaves to depth (0..MAX_PLY - 1) for the side to move and
+    // prints the count and the time taken.
+    void PerftTest(int32_t depth);
+    // Prints each legal move of the side to move with the leaf count below it
+    // (depth 1..MAX_PLY - 1), from the last list entry to the first.
+    void Divide(int32_t depth);
+    // Adds the leaf count of the tree of depth below the current position to
+    // perft.
+    void Perft(int side, int32_t depth);
+    // Plays one random legal move as a game move; returns 0, or the game-end
+    // code (CHECKMATE, STALEMATE with the board unchanged; the draws after
+    // the move).
+    int32_t RandomSearch();
+
     // ---- time control and input poll (timecontrol.cpp)
 
-    // Time states: which budget the deadline follows.
-    static constexpr int32_t TIME_STATE_HAVE_1ST_MOVE = 0;   // normal budget
-    static constexpr int32_t TIME_STATE_FAIL_LOW = 1;        // may raise both budgets
-    static constexpr int32_t TIME_STATE_FAIL_HIGH = 2;       // larger budget
-    static constexpr int32_t TIME_STATE_ITERATION_START = 3; // larger budget
-
-    // Starts the clock of a search: planned time, maximum time (ms) and
-    // whether the clock is ignored.
+    // Starts the clock of a search: planned time and maximum time in ms, and
+    // whether the clock is ignored (only "stop" or the depth limit end it).
+    // searchTime and maximumRootGetAScoreTime count from startTime; endTime,
+    // the current deadline, is absolute.
     static void startClock(int32_t searchTime, int32_t maximumTime, bool infinite);
-    // Enters a time state and sets the node count of the next clock check.
+    // Enters a time state (TIME_STATE_...) and sets the node count of the
+    // next clock check.
     static void GotoTimeState(int32_t state);
     // Polls the input, then the clock; true while the search may go on.
     static bool timeLeft();
     // Measures nodes per second since the clock start.
     static void measureSpeed();
 
-    // Times are wall-clock milliseconds; searchTime and
-    // maximumRootGetAScoreTime count from startTime, endTime is absolute.
-    static inline int64_t startTime = 0;
-    static inline int64_t searchTime = 0;
-    static inline int64_t maximumTime = 0;
-    static inline int64_t maximumRootGetAScoreTime = 0;
-    static inline int64_t endTime = 0;
-    static inline int64_t nodes = 0;
-    static inline int64_t nps = 0;
-    static inline int64_t nextTimeCheck = 0;
-    static inline bool stop = false;
-    static inline bool infiniteTimeControl = false;
-
-    // The front end's line reader, handed over at start-up; polled during a
-    // search. Null: nothing is polled.
+    // The front end's line reader, handed over at start-up and polled during
+    // a search; null: nothing is polled.
     static inline LineSource* input = nullptr;
     // Set when the poll met "quit" or the end of input: the search stops and
     // the process should end after it.
@@ -50,4 +181,7 @@ private:
     static bool pollInput();
     // Nodes to search before the clock is read again, `now` being the clock.
     static int64_t nodeBudget(int64_t now);
+
+    static void classSetUp();
+    static inline bool setUpDone = false;
 };

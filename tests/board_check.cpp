@@ -74,6 +74,15 @@ std::string boardInconsistencies(const Board& b, bool checkKey) {
     return out.str();
 }
 
+void placeMenOnEmptyBoard(std::initializer_list<std::pair<const char*, int>> men) {
+    ensureStartUp();
+    Board& b = Board::getInstance();
+    b.newGame();
+    for (int sq = 0; sq < 64; ++sq)
+        if (Board::piece_in_square[sq] != -1) b.clearBoard(sq);
+    for (const auto& [name, piece] : men) b.setBoard(squareOf(name), piece);
+}
+
 #include "uci/uci.h"
 
 void ensureStartUp() {
