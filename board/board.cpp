@@ -185,6 +185,7 @@ void Board::newGame() {
     whitequeen = blackqueen = whiteking = blackking = pawnsKings = 0;
     zorbistDepth = 1;
     turn = -1;
+    fenBase = false;
 
     piece_in_square.fill(-1);
     pieceListIndices.fill(-1);
@@ -208,7 +209,8 @@ void Board::newGame() {
     hashValue ^= passantHashW[passantW % 9];
     hashValue ^= passantHashB[passantB % 9];
 
-    if (newGameHook) newGameHook();
+    for (auto hook : newGameHooks)
+        if (hook) hook();
     if (!writer) throw EngineFailure("new game without a bound history writer");
     writer->reset();
 }

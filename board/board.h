@@ -8,12 +8,15 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/movehelper.h"
 #include "board/tables.h"
+#include "platform/failure.h"
 
 class HistoryWriter;
 
@@ -78,6 +81,23 @@ public:
     uint64_t getQueenMoves(int sq) const { return getMagicBishopMoves(sq) | getMagicRookMoves(sq); }
 
     // ---- attack queries (attacks.cpp)
+    // For the current position; sliders read `bitboard`, the attackers come
+    // from the piece bitboards, so a man cleared from `bitboard` alone stops
+    // blocking but is still reported.
+
+    // The attack set of the man on sq (a pawn's two capture squares); 0 when empty.
+    uint64_t getAttackBoard(int sq) const;
+    // Every man of either colour that attacks sq.
+    uint64_t getAttack2(int sq) const;
+    // The men of either colour, kings excepted, that could move onto sq:
+    // sliders and knights attacking it and, when it is empty, pawn pushes.
+    uint64_t getMovesTo(int sq) const;
+    // A black man attacks sq (the test for white's king squares).
+    bool isWhiteAttacked(int sq) const;
+    // A white man attacks sq (the test for black's king squares).
+    bool isBlackAttacked(int sq) const;
+    // The lowest set square of b; 64 when b is empty.
+    static int32_t getPos(uint64_t b) { return std::countr_zero(b); }
 
     // ---- make and unmake (makemove.cpp)
 
@@ -87,14 +107,48 @@ public:
 
     // ---- FEN input (fen.cpp)
 
+    // FEN text that is malformed or names no playable position; what() is the
+    // reason. Raised before anything on the board has changed.
+    class InvalidFen : public EngineFailure {
+    public:
+        explicit InvalidFen(const std::string& reason) : EngineFailure(reason) {}
+    };
+
+    // A position read from FEN text and checked, not yet on the board.
+    struct FenPosition {
+        std::array<int32_t, 64> squares{}; // [square] piece code, -1 empty
+        int32_t turn = -1;
+        int32_t wCastle = 0, bCastle = 0;
+        int32_t passantW = NO_PASSANT_WHITE, passantB = NO_PASSANT_BLACK;
+        int32_t drawCount = 0;
+    };
+
+    // Reads FEN text (six fields separated by single blanks) and checks that
+    // the generators and make can play from it. Castling rights without king
+    // and rook at home and en-passant squares no double step can have left
+    // are dropped. Raises InvalidFen; touches nothing.
+    static FenPosition readFen(std::string_view fen);
+    // Sets the board to a checked position as a fresh game base: no recorded
+    // moves, a reset repetition stack, an empty current line.
+    void setFenPosition(const FenPosition& position);
+    // readFen then setFenPosition: the board changes only when the text is valid.
+    void acceptFen(std::string_view fen) { setFenPosition(readFen(fen)); }
+
+    // Whether the base position of the game came from FEN input rather than
+    // from a new game.
+    bool fenBase = false;
+
     // ---- game files (gamefile.cpp)
 
     // Hands `file` to the bound history writer, which writes the game into it.
     void callFileWrite(const std::string& file);
 
     // A new game also resets the search's main table and the evaluation's
-    // tables; those live above the board, so the entry wires this hook.
-    static inline void (*newGameHook)() = nullptr;
+    // tables; those live above the board, so the entry wires these hooks.
+    // They run in slot order: the main table first, then the evaluation's.
+    static constexpr int NEW_GAME_MAIN_TABLE = 0;
+    static constexpr int NEW_GAME_EVAL_TABLES = 1;
+    static inline std::array<void (*)(), 2> newGameHooks{};
 
     // ---- instance state
     int32_t moveCount = 0; // plies since the base position
@@ -167,8 +221,9 @@ public:
 
     // ---- class-wide tables of magics.cpp
     // Rotated boards of the start-up attack computation: bit i of a rotated
-    // board holds square ...Convert[i]; Shift... is the first bit of the
-    // square's line (rank, file, file + rank line, file - rank line).
+    // board holds the square that Convert, L45Convert or R45Convert gives at
+    // i; ShiftRank, ShiftFile, ShiftL and ShiftR give the first bit of a
+    // square's rank, file, file + rank line and file - rank line there.
     static const std::array<int32_t, 64> Convert;    // 90 degrees: h1..h8, g1..g8, ..., a1..a8
     static const std::array<int32_t, 64> L45Convert; // file + rank lines 0..14, lowest file first
     static const std::array<int32_t, 64> R45Convert; // file - rank lines 7..-7, lowest file first
@@ -225,6 +280,7 @@ private:
     // ---- private helpers of makemove.cpp
 
     // ---- private helpers of fen.cpp
+    void clearPlacement(); // an empty board, as FEN input starts from
 
     // Moves the man on from to the empty square to (destination first).
     void updateBoard(int to, int from);

@@ -1,12 +1,17 @@
 #include "search/hashtable.h"
 
 #include <algorithm>
+#include <string>
 
 #include "board/board.h"
+#include "platform/failure.h"
 
 TransTable::TransTable(int32_t size, int32_t type)
     : type(type), size(size), chessBoard(&Board::getInstance()) {
-    const std::size_t n = size > 0 ? static_cast<std::size_t>(size) : 0;
+    // Every index is a remainder by the size, so a table needs an entry.
+    if (size <= 0 && type >= 0 && type <= 2)
+        throw EngineFailure("hash table of " + std::to_string(size) + " entries");
+    const std::size_t n = static_cast<std::size_t>(size);
     switch (type) {
     case 0: Table2.assign(n * 4, 0); break;
     case 1: Table.assign(n * PAWN_TABLE_SIZE, 0); break;
