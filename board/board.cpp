@@ -35,6 +35,7 @@ Board::Board() {
     populateRookTables();
     // 8. The first levels of the repetition stack.
     zorbistDepth = 1;
+    lastReversableMove[0] = lastReversableMove[1] = 1;
     // 9. The leaper tables.
     InitKnightMoveBoard(KnightMoveBoard);
     InitWhitePawnMoveBoard(WhitePawnMoveBoard);
@@ -42,6 +43,7 @@ Board::Board() {
     InitBlackPawnMoveBoard(BlackPawnMoveBoard);
     InitBlackPawnAttackBoard(BlackPawnAttackBoard);
     // 10. The material table and the start-material total.
+    InitializeMaterialArray();
 }
 
 uint64_t& Board::pieceBoard(int piece) {
@@ -91,7 +93,7 @@ void Board::setBoard(int sq, int piece) {
     case Global::PIECE_KNIGHT:
     case Global::PIECE_BISHOP:
         materialKey += Global::materialOffset[piece];
-        totalValue += Global::values[piece];
+        totalValue = wrap32(int64_t{totalValue} + Global::values[piece]);
         break;
     case Global::PIECE_KING:
         pawnsKings |= bit;
@@ -99,7 +101,7 @@ void Board::setBoard(int sq, int piece) {
     default: // pawn
         pawnsKings |= bit;
         materialKey += Global::materialOffset[piece];
-        totalValue += Global::values[piece];
+        totalValue = wrap32(int64_t{totalValue} + Global::values[piece]);
         pawnHash ^= pHash[sq][piece];
         break;
     }
@@ -139,7 +141,7 @@ void Board::clearBoard(int sq) {
     case Global::PIECE_KNIGHT:
     case Global::PIECE_BISHOP:
         materialKey -= Global::materialOffset[piece];
-        totalValue -= Global::values[piece];
+        totalValue = wrap32(int64_t{totalValue} - Global::values[piece]);
         break;
     case Global::PIECE_KING:
         pawnsKings ^= bit;
@@ -147,7 +149,7 @@ void Board::clearBoard(int sq) {
     default: // pawn
         pawnsKings ^= bit;
         materialKey -= Global::materialOffset[piece];
-        totalValue -= Global::values[piece];
+        totalValue = wrap32(int64_t{totalValue} - Global::values[piece]);
         pawnHash ^= pHash[sq][piece];
         break;
     }
@@ -208,6 +210,8 @@ void Board::newGame() {
     hashValue ^= wCastleHash[wCastle];
     hashValue ^= passantHashW[passantW % 9];
     hashValue ^= passantHashB[passantB % 9];
+    // The start position is the first of the game's reversible stretch.
+    resetRepetition();
 
     for (auto hook : newGameHooks)
         if (hook) hook();

@@ -101,9 +101,66 @@ public:
 
     // ---- make and unmake (makemove.cpp)
 
+    // Plays a move word of the side to move (pseudo-legal, not checked).
+    // Without record it returns 1; with record it also records the new
+    // position for repetition and returns AddRepetition's result.
+    int32_t MakeMove(int32_t move, bool record);
+    // Takes back the move most recently made; record lowers the repetition
+    // stack's top by one, as for a move made with record.
+    void UnMake(int32_t move, bool record);
+    // Clears the castle rights of a corner that the move leaves or reaches;
+    // piece is not read.
+    void UpdateCastleFlags(int32_t piece, int32_t to, int32_t from);
+    // The null move: only the side to move and its key change.
+    void SwitchTurn() {
+        hashValue ^= bHashMove;
+        turn = -turn;
+    }
+    // A quiet move of a man other than a pawn (type ORDINARY_MOVE); every
+    // other move begins a new reversible stretch.
+    static constexpr bool isReversible(int32_t move) {
+        return ((move >> 20) & 15) == Global::ORDINARY_MOVE && ((move >> 12) & 15) % 6 != Global::PIECE_PAWN;
+    }
+
     // ---- game record and repetition (repetition.cpp)
 
+    // Records a game move and its algebraic text; the move is still unmade.
+    // Game moves are played as AddMove, MakeMove(move, false),
+    // AddRepetitionRoot(). Keeps the per-ply histories ahead of the game so
+    // that makes inside a search never have to grow them.
+    void AddMove(int32_t move);
+    // The game move of ply k (0 when k is outside the record).
+    int32_t GetBoardMove(int32_t k) const;
+    // The move made from search ply `ply` (0 when the line has none there).
+    int32_t GetMoveAtDepth(int32_t ply) const;
+    void ResetMovesDepth() { iCurrentMovesDepth = 0; }
+    // Records the position just made below the root; 5 when more than 99
+    // reversible plies have passed, else how often it has now occurred.
+    int32_t AddRepetition();
+    // Records the position after a game move and empties the current line.
+    int32_t AddRepetitionRoot();
+    // Takes back every recorded game move, back to the base position.
+    void undoAll();
+    // Takes back the game moves from the newest down to ply `ply` with their
+    // algebraic texts, then rebuilds the repetition stack from the game
+    // record, so that repetitions across the take-back are still found. The
+    // move-list applier uses it instead of unmaking game moves one by one.
+    void takeBackGameMoves(int32_t ply);
+    // Starts the repetition stack at the current position, which becomes
+    // level 1, and empties the current line. New game, FEN input and
+    // undoAll end with it.
+    void resetRepetition();
+
     // ---- material table (material.cpp)
+
+    // Rebuilds the start-material total, the queen corrections and the
+    // material table from the current piece values.
+    void InitializeMaterialArray();
+    // Material balance, black minus white; materialDraw for drawn material.
+    int32_t GetRawMaterialScore() const;
+    // Material for the side with sign `side`; 0 for drawn material.
+    int32_t GetMaterialScore(int32_t side) const;
+    int32_t getTotalValue() const { return totalValue; }
 
     // ---- FEN input (fen.cpp)
 
@@ -154,8 +211,9 @@ public:
     int32_t moveCount = 0; // plies since the base position
     int32_t wPieceNo = 0, bPieceNo = 0;
     int32_t materialAdjust = 0; // QueenMaterialAdjustArray[white queens][black queens]
-    // Corrections by white and black queen count; play can reach nine a side.
-    std::array<std::array<int32_t, 10>, 10> QueenMaterialAdjustArray{};
+    // Corrections by white and black queen count; play can reach nine a side,
+    // a FEN as many as a piece list holds (16).
+    std::array<std::array<int32_t, 17>, 17> QueenMaterialAdjustArray{};
     int32_t numberWhiteQueens = 0, numberBlackQueens = 0;
     int32_t totalValue = 0; // non-king material on the board
     uint64_t bitboard = 0;  // every occupied square
@@ -245,7 +303,26 @@ public:
 
     // ---- class-wide state of repetition.cpp
 
+    // The repetition stack: levels start at 1, level 0 holds no position.
+    static constexpr int32_t REPETITION_LEVELS = 202;
+    // Levels kept when the stack slides: the hundred plies a repetition can
+    // span plus a full search line on top.
+    static constexpr int32_t REPETITION_KEEP = 164;
+    static inline std::array<uint64_t, REPETITION_LEVELS> zorbistHistory{}; // [level] key
+    // [level] the level at which its reversible stretch begins; after a slide
+    // it can lie below 1 (the count of reversible plies is what matters).
+    static inline std::array<int32_t, REPETITION_LEVELS> lastReversableMove{};
+    // The moves of the current line, [search ply]; the search's ply limit.
+    static constexpr int32_t CURRENT_LINE = 64;
+    static inline std::array<int32_t, CURRENT_LINE> arrCurrentMoves{};
+    // Plies the per-ply histories keep ahead of the last game move.
+    static constexpr int32_t HISTORY_MARGIN = 128;
+
     // ---- class-wide tables of material.cpp
+
+    // One entry per material key 0..236195.
+    static constexpr int32_t MATERIAL_KEYS = 236196;
+    static inline std::array<int32_t, MATERIAL_KEYS> materialValues{};
 
 private:
     friend struct BoardTestAccess;
@@ -278,6 +355,31 @@ private:
     static uint64_t rotate45R(uint64_t occupancy);
 
     // ---- private helpers of makemove.cpp
+
+    // Grows the per-ply histories so that ply `ply` has an entry.
+    void growHistories(int32_t ply);
+    void setWhiteCastle(int32_t state);
+    void setBlackCastle(int32_t state);
+
+    // ---- private helpers of repetition.cpp
+
+    // The level above the top, made room for; the new top.
+    int32_t nextLevel();
+    // Pushes the key of a position reached by a reversible move and counts
+    // its occurrences in the stretch.
+    int32_t pushReversible(uint64_t key);
+    // Drops the oldest levels, keeping the newest REPETITION_KEEP.
+    void slideRepetition();
+    // Rebuilds the stack from the game record, as the root recorded it.
+    void rebuildRepetition();
+
+    // ---- private helpers of material.cpp
+
+    // The plain balance from the piece counts, for material beyond the table.
+    int32_t countedBalance() const;
+    // Piece values come from outside unchecked: sums of them wrap as 32-bit
+    // two's complement instead of overflowing.
+    static constexpr int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint64_t>(v)); }
 
     // ---- private helpers of fen.cpp
     void clearPlacement(); // an empty board, as FEN input starts from

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/notation.h"
 
 namespace {
 
@@ -34,12 +35,6 @@ int pieceCode(char c) {
     case 'p': return 11;
     default: return -1;
     }
-}
-
-// "a1".."h8" exactly (lowercase file, rank digit, nothing else); -1 otherwise.
-int squareFromName(std::string_view name) {
-    if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8') return -1;
-    return (name[1] - '1') * 8 + (name[0] - 'a');
 }
 
 // An optional minus sign and decimal digits within the signed 32-bit range,
@@ -223,7 +218,7 @@ Board::FenPosition Board::readFen(std::string_view fen) {
 
     int passant = -1;
     if (fields[3].front() != '-') {
-        passant = squareFromName(fields[3]);
+        passant = HistoryWriter::getNumericPosition(std::string(fields[3]));
         if (passant < 0) reject("bad en-passant square '" + std::string(fields[3]) + "'");
     }
     if (!readDecimal(fields[4], pos.drawCount)) reject("bad halfmove clock '" + std::string(fields[4]) + "'");
@@ -288,11 +283,11 @@ void Board::setFenPosition(const FenPosition& pos) {
     drawCount = pos.drawCount;
 
     moveCount = 0;
-    zorbistDepth = 1;
-    iCurrentMovesDepth = 0;
     hashValue ^= passantHashW[passantW % 9];
     hashValue ^= passantHashB[passantB % 9];
     hashValue ^= bCastleHash[bCastle];
     hashValue ^= wCastleHash[wCastle];
+    // The position is the first of the new game's reversible stretch.
+    resetRepetition();
     fenBase = true;
 }

@@ -1,6 +1,8 @@
 #include "board/notation.h"
 
 #include "board/board.h"
+#include "board/move.h"
+#include "platform/failure.h"
 
 HistoryWriter::HistoryWriter(Engine* searchEngine) {
     chessBoard = &Board::getInstance();
@@ -15,4 +17,96 @@ void HistoryWriter::setAlgebraicNotes() {
         boardString[sq] = std::string{static_cast<char>('a' + sq % 8), static_cast<char>('1' + sq / 8)};
     static constexpr const char* letters[6] = {"R", "N", "B", "Q", "K", ""};
     for (int p = 0; p < 12; ++p) pieceSt[p] = letters[p % 6];
+}
+
+namespace {
+bool onLastRank(int to) { return to / 8 == 0 || to / 8 == 7; }
+bool isPawn(int piece) { return piece % 6 == Global::PIECE_PAWN; }
+} // namespace
+
+std::string HistoryWriter::getUCIMove(int to, int from, int piece) {
+    std::string text = boardString[from] + boardString[to];
+    if (isPawn(piece) && onLastRank(to)) text += 'q';
+    return text;
+}
+
+std::string HistoryWriter::getUCIMove(int32_t move) {
+    const int to = MoveFunctions::getTo(move);
+    std::string text = boardString[MoveFunctions::getFrom(move)] + boardString[to];
+    if (isPawn(MoveFunctions::getPiece(move)) && onLastRank(to)) {
+        switch (MoveFunctions::moveType(move)) {
+        case Global::PROMO_Q: text += 'q'; break;
+        case Global::PROMO_R: text += 'r'; break;
+        case Global::PROMO_B: text += 'b'; break;
+        case Global::PROMO_N: text += 'n'; break;
+        default: break;
+        }
+    }
+    return text;
+}
+
+uint64_t HistoryWriter::getSame(int piece) const {
+    const Board& b = *chessBoard;
+    switch (piece) {
+    case 0: return b.whiterooks;
+    case 1: return b.whiteknights;
+    case 3: return b.whitequeen;
+    case 6: return b.blackrooks;
+    case 7: return b.blackknights;
+    case 9: return b.blackqueen;
+    default: return 0;
+    }
+}
+
+// The simplified notation of the game files: no check marks, no move
+// numbers, "Q" for every promotion, and a rank digit for disambiguation only
+// when another such man shares the origin's file.
+void HistoryWriter::addHistory(int to, int from, int plyIndex) {
+    const Board& b = *chessBoard;
+    const int p = Board::piece_in_square[from];
+    if (p < 0) throw EngineFailure("algebraic entry for an empty square " + boardString[from]);
+    std::string entry;
+    if (p % 6 == Global::PIECE_KING && (to - from == 2 || from - to == 2)) {
+        entry = to > from ? "O-O" : "O-O-O";
+    } else {
+        entry = pieceSt[p];
+        uint64_t others = getSame(p) & b.getAttack2(to) & ~Global::set_Mask[from];
+        if (others) {
+            bool sameFile = false;
+            for (; others; others &= others - 1)
+                if (Board::getPos(others) % 8 == from % 8) sameFile = true;
+            entry += boardString[from][sameFile ? 1 : 0];
+        }
+        const bool pawn = isPawn(p);
+        const bool enPassant = Board::piece_in_square[to] == -1 &&
+                               ((p == 5 && to == b.getPassantB()) || (p == 11 && to == b.getPassantW()));
+        if (Board::piece_in_square[to] != -1 || enPassant) {
+            if (pawn) entry += boardString[from][0];
+            entry += 'x';
+        }
+        entry += boardString[to];
+        if (pawn && onLastRank(to)) entry += 'Q';
+    }
+    entry += ' ';
+    if (plyIndex % 2 == 1) entry += '\n';
+    history.push_back(std::move(entry));
+}
+
+void HistoryWriter::removeLastHistory() {
+    if (history.empty()) throw EngineFailure("no algebraic entry left to remove");
+    history.pop_back();
+}
+
+int HistoryWriter::getNumericPosition(const std::string& name) {
+    for (int sq = 0; sq < 64; ++sq)
+        if (boardString[sq] == name) return sq;
+    return -1;
+}
+
+std::string HistoryWriter::removeFrontWhiteSpace(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c > 0x20 && c <= 0x7A) return text.substr(i);
+    }
+    return text.empty() ? text : text.substr(text.size() - 1);
 }

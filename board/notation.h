@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,29 @@ class HistoryWriter {
 public:
     explicit HistoryWriter(Engine* search);
 
+    // UCI text from the squares: "q" follows for any pawn move to the first
+    // or last rank, whatever the pawn becomes.
+    static std::string getUCIMove(int to, int from, int piece);
+    // UCI text of a move word: a promotion names its own piece.
+    static std::string getUCIMove(int32_t move);
+
+    // Appends the entry of the move from `from` to `to`, made from ply
+    // plyIndex; the move is still unmade (the man stands on from). A line
+    // feed follows the entries of odd plies.
+    void addHistory(int to, int from, int plyIndex);
     // Empties the algebraic history (a new game).
     void reset() { history.clear(); }
+    // Drops the newest entry (a game move taken back).
+    void removeLastHistory();
+
+    // The square named exactly so, -1 for none.
+    static int getNumericPosition(const std::string& name);
+    // The text from its first character above the blank and up to 'z' on;
+    // with none such, its last character alone.
+    static std::string removeFrontWhiteSpace(const std::string& text);
+    // The men of the code for a rook, knight or queen, else 0: the kinds
+    // whose entries name their origin when another could go to the same square.
+    uint64_t getSame(int piece) const;
 
     // ---- game files (gamefile.cpp)
 

@@ -107,6 +107,7 @@ TEST_F(FenTest, ValidTextGivesItsPosition) {
         EXPECT_EQ(b.getDraw(), c.drawCount);
         EXPECT_EQ(b.getCount(), 0);
         EXPECT_EQ(b.zorbistDepth, 1);
+        EXPECT_EQ(Board::zorbistHistory[1], b.hashValue);
         EXPECT_EQ(b.iCurrentMovesDepth, 0);
         EXPECT_TRUE(b.fenBase);
         for (const auto& [name, piece] : c.men) EXPECT_EQ(Board::piece_in_square[sq(name)], piece) << name;

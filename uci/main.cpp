@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "board/notation.h"
 #include "platform/output.h"
+#include "search/search.h"
 #include "uci/uci.h"
 
 void Main::startUp(LineSource* source) {
@@ -17,6 +18,7 @@ void Main::startUp(LineSource* source) {
     board.newGame();
     static FdLineReader stdinReader(0);
     reader = source ? source : &stdinReader;
+    Engine::input = reader; // the search polls it for "stop"; it sits below the front end
     latestMoves = "none";
 }
 

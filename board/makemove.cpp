@@ -1,0 +1,242 @@
+#include <algorithm>
+
+#include "board/board.h"
+#include "board/move.h"
+#include "platform/failure.h"
+
+namespace {
+constexpr int32_t A1 = 0, D1 = 3, F1 = 5, H1 = 7;
+constexpr int32_t A8 = 56, D8 = 59, F8 = 61, H8 = 63;
+} // namespace
+
+// Game moves keep the histories HISTORY_MARGIN plies ahead (AddMove), so this
+// runs only for makes that no game move preceded; never inside a search.
+void Board::growHistories(int32_t ply) {
+    const size_t size = std::max(hashHistory.size() * 2, static_cast<size_t>(ply) + HISTORY_MARGIN);
+    hashHistory.resize(size, 0);
+    flagHistory.resize(size, 0);
+    if (boardMoves.size() < size) boardMoves.resize(size, 0);
+}
+
+void Board::setWhiteCastle(int32_t state) {
+    hashValue ^= wCastleHash[wCastle] ^ wCastleHash[state];
+    wCastle = state;
+}
+
+void Board::setBlackCastle(int32_t state) {
+    hashValue ^= bCastleHash[bCastle] ^ bCastleHash[state];
+    bCastle = state;
+}
+
+// A rook leaving its corner, or a capture on an enemy corner, takes that
+// corner's right; at most one corner per colour counts, and a side that has
+// castled or lost both rights keeps its state.
+void Board::UpdateCastleFlags(int32_t, int32_t to, int32_t from) {
+    if (wCastle > 1) {
+        if (to == H1 || from == H1)
+            setWhiteCastle(wCastle & Global::LONG_CASTLE);
+        else if (to == A1 || from == A1)
+            setWhiteCastle(wCastle & Global::SHORT_CASTLE);
+    }
+    if (bCastle > 1) {
+        if (to == H8 || from == H8)
+            setBlackCastle(bCastle & Global::LONG_CASTLE);
+        else if (to == A8 || from == A8)
+            setBlackCastle(bCastle & Global::SHORT_CASTLE);
+    }
+}
+
+// Plays the move and saves in the per-ply history what the unmake restores.
+// Keys are updated term by term; the placement primitives keep the rest.
+int32_t Board::MakeMove(int32_t move, bool record) {
+    // 1. The current line; moves deeper than it holds are counted, not kept.
+    if (iCurrentMovesDepth < CURRENT_LINE) arrCurrentMoves[iCurrentMovesDepth] = move;
+    ++iCurrentMovesDepth;
+
+    // 2. The history of this ply.
+    const int32_t n = moveCount;
+    if (static_cast<size_t>(n) >= hashHistory.size()) [[unlikely]]
+        growHistories(n);
+    hashHistory[n] = hashValue;
+    flagHistory[n] = passantW | passantB << 6 | wCastle << 12 | bCastle << 15;
+
+    // 3-4. Side to move; en-passant squares expire.
+    hashValue ^= bHashMove;
+    const int32_t oldPassantW = passantW, oldPassantB = passantB;
+    turn = -turn;
+    moveCount = n + 1;
+    passantW = NO_PASSANT_WHITE;
+    passantB = NO_PASSANT_BLACK;
+
+    // 5. Decode.
+    const int32_t from = MoveFunctions::getFrom(move);
+    const int32_t to = MoveFunctions::getTo(move);
+    const int32_t piece = MoveFunctions::getPiece(move);
+    const int32_t captured = ((move >> 16) & 15) - 1;
+    const int32_t type = MoveFunctions::moveType(move);
+    const bool whiteMoved = turn == 1;
+
+    auto remove = [this](int32_t sq, int32_t p) {
+        clearBoard(sq);
+        hashValue ^= pHash[sq][p];
+    };
+    auto shift = [this](int32_t a, int32_t b, int32_t p) {
+        updateBoard(b, a);
+        hashValue ^= pHash[a][p] ^ pHash[b][p];
+    };
+
+    // 6. What each type does besides moving the man.
+    reversable = false;
+    switch (type) {
+    case Global::ORDINARY_MOVE:
+        reversable = piece % 6 != Global::PIECE_PAWN;
+        break;
+    case Global::ORDINARY_CAPTURE:
+        remove(to, captured);
+        break;
+    case Global::SHORT_CASTLE:
+        if (whiteMoved) {
+            setWhiteCastle(Global::CASTLED);
+            shift(H1, F1, 0);
+        } else {
+            setBlackCastle(Global::CASTLED);
+            shift(H8, F8, 6);
+        }
+        break;
+    case Global::DOUBLE_PAWN:
+        if (whiteMoved)
+            passantW = to - 8;
+        else
+            passantB = to + 8;
+        break;
+    case Global::LONG_CASTLE:
+        if (whiteMoved) {
+            setWhiteCastle(Global::CASTLED);
+            shift(A1, D1, 0);
+        } else {
+            setBlackCastle(Global::CASTLED);
+            shift(A8, D8, 6);
+        }
+        break;
+    case Global::MOVE_KING_LOSE_CASTLE:
+        if (whiteMoved)
+            setWhiteCastle(Global::NO_CASTLE);
+        else
+            setBlackCastle(Global::NO_CASTLE);
+        if (captured != -1) remove(to, captured);
+        break;
+    case Global::MOVE_ROOK_LOSE_CASTLE:
+        UpdateCastleFlags(piece, to, from);
+        if (captured != -1) remove(to, captured);
+        break;
+    case Global::CAPTURE_ROOK_LOSE_CASTLE:
+        UpdateCastleFlags(piece, to, from);
+        remove(to, captured);
+        break;
+    case Global::PROMO_Q:
+    case Global::PROMO_R:
+    case Global::PROMO_B:
+    case Global::PROMO_N: {
+        // The new piece replaces the pawn on from; the tail then moves it.
+        static constexpr int32_t down[4] = {2, 5, 3, 4}; // queen, rook, bishop, knight
+        const int32_t promoted = piece - down[type - Global::PROMO_Q];
+        remove(from, piece);
+        setBoard(from, promoted);
+        hashValue ^= pHash[from][promoted];
+        if (captured != -1) {
+            UpdateCastleFlags(piece, to, from);
+            remove(to, captured);
+        }
+        break;
+    }
+    case Global::EN_PASSANT_CAP:
+        if (whiteMoved)
+            remove(to - 8, 11);
+        else
+            remove(to + 8, 5);
+        break;
+    default:
+        break;
+    }
+
+    // 7. The man itself, then the en-passant keys.
+    const int32_t moved = piece_in_square[from];
+    hashValue ^= pHash[from][moved] ^ pHash[to][moved];
+    updateBoard(to, from);
+    if (passantW != oldPassantW) hashValue ^= passantHashW[oldPassantW % 9] ^ passantHashW[passantW % 9];
+    if (passantB != oldPassantB) hashValue ^= passantHashB[oldPassantB % 9] ^ passantHashB[passantB % 9];
+
+    // 8.
+    return record ? AddRepetition() : 1;
+}
+
+// Takes back the newest move: placement by the inverse primitives, the key,
+// castle and en-passant state from the history. `reversable` keeps the value
+// of the last make.
+void Board::UnMake(int32_t move, bool record) {
+    if (moveCount <= 0) [[unlikely]]
+        throw EngineFailure("take-back with no move made");
+    if (record) --zorbistDepth;
+    turn = -turn;
+    const int32_t n = --moveCount;
+    const int32_t flags = flagHistory[n];
+    wCastle = (flags >> 12) & 7;
+    if (iCurrentMovesDepth > 0) --iCurrentMovesDepth;
+    bCastle = (flags >> 15) & 7;
+    const bool whiteMoved = turn == -1;
+
+    const int32_t from = MoveFunctions::getFrom(move);
+    const int32_t to = MoveFunctions::getTo(move);
+    const int32_t piece = MoveFunctions::getPiece(move);
+    const int32_t captured = ((move >> 16) & 15) - 1;
+
+    switch (MoveFunctions::moveType(move)) {
+    case Global::ORDINARY_CAPTURE:
+    case Global::CAPTURE_ROOK_LOSE_CASTLE:
+        updateBoard(from, to);
+        setBoard(to, captured);
+        break;
+    case Global::SHORT_CASTLE:
+        updateBoard(from, to);
+        if (whiteMoved)
+            updateBoard(H1, F1);
+        else
+            updateBoard(H8, F8);
+        break;
+    case Global::LONG_CASTLE:
+        updateBoard(from, to);
+        if (whiteMoved)
+            updateBoard(A1, D1);
+        else
+            updateBoard(A8, D8);
+        break;
+    case Global::MOVE_KING_LOSE_CASTLE:
+    case Global::MOVE_ROOK_LOSE_CASTLE:
+        updateBoard(from, to);
+        if (captured != -1) setBoard(to, captured);
+        break;
+    case Global::PROMO_Q:
+    case Global::PROMO_R:
+    case Global::PROMO_B:
+    case Global::PROMO_N:
+        clearBoard(to);
+        setBoard(to, piece);
+        updateBoard(from, to);
+        if (captured != -1) setBoard(to, captured);
+        break;
+    case Global::EN_PASSANT_CAP:
+        updateBoard(from, to);
+        if (whiteMoved)
+            setBoard(to - 8, 11);
+        else
+            setBoard(to + 8, 5);
+        break;
+    default: // ORDINARY_MOVE, DOUBLE_PAWN
+        updateBoard(from, to);
+        break;
+    }
+
+    hashValue = hashHistory[n];
+    passantW = flags & 63;
+    passantB = (flags >> 6) & 63;
+}
