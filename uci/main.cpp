@@ -5,15 +5,22 @@
 #include "board/notation.h"
 #include "platform/output.h"
 #include "search/search.h"
+#include "search/see.h"
 #include "uci/uci.h"
 
 void Main::startUp(LineSource* source) {
     // Creating the first object that needs the board builds every start-up
     // table; the order of these steps is the order the tables come to be.
-    ::Board& board = ::Board::getInstance();
-    static HistoryWriter historyWriter(nullptr);
+    static SEE exchangeEvaluator;
+    see = &exchangeEvaluator;
+    static Engine engine;
+    theSearch = &engine;
+    static HistoryWriter historyWriter(&engine);
     writer = &historyWriter;
+    ::Board& board = ::Board::getInstance();
     Board = &board;
+    // A new game replaces the main table, which lives above the board.
+    ::Board::newGameHooks[::Board::NEW_GAME_MAIN_TABLE] = [] { Engine::resetHash(); };
     board.SetHistoryWriter(writer); // before the first new game, which empties the history
     board.newGame();
     static FdLineReader stdinReader(0);

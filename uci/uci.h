@@ -9,7 +9,9 @@
 #include "platform/linereader.h"
 
 class Board;
+class Engine;
 class HistoryWriter;
+class SEE;
 
 class Main {
 public:
@@ -39,6 +41,8 @@ public:
     // "Kind: message" of a failure.
     static std::string describe(const std::exception& failure);
 
+    static inline SEE* see = nullptr;
+    static inline Engine* theSearch = nullptr;
     static inline HistoryWriter* writer = nullptr;
     static inline ::Board* Board = nullptr;
     static inline LineSource* reader = nullptr;
@@ -81,4 +85,6 @@ public:
 
 private:
     static void ucinewgame();
+    // "perft" and "divide": the depth read from the line behind the word.
+    static void perftCommand(bool divide);
 };

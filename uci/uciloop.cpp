@@ -1,7 +1,10 @@
+#include <string>
 #include <string_view>
 
 #include "board/board.h"
 #include "platform/output.h"
+#include "search/search.h"
+#include "uci/numbers.h"
 #include "uci/uci.h"
 
 namespace {
@@ -26,7 +29,37 @@ void printIdentification() {
 
 } // namespace
 
-void Main::ucinewgame() { Board->newGame(); }
+void Main::ucinewgame() {
+    Board->newGame();
+    Engine::resetHash();
+}
+
+// A depth that is no number, or one whose line would not fit the search's
+// tables (or, for divide, would never reach a leaf), is named in one line and
+// nothing is counted.
+void Main::perftCommand(bool divide) {
+    const std::string word = divide ? "divide" : "perft";
+    const std::string rest = cmd.substr(word.size());
+    const auto depth = parseDecimal(rest);
+    const int32_t lowest = divide ? 1 : 0;
+    const int32_t highest = Engine::MAX_PLY - 1;
+    if (!depth) {
+        std::string_view shown = rest;
+        while (!shown.empty() && static_cast<unsigned char>(shown.front()) <= 32) shown.remove_prefix(1);
+        while (!shown.empty() && static_cast<unsigned char>(shown.back()) <= 32) shown.remove_suffix(1);
+        Output::line("info string " + word + " depth is not a number: \"" + std::string(shown) + "\"");
+        return;
+    }
+    if (*depth < lowest || *depth > highest) {
+        Output::line("info string " + word + " depth must be from " + std::to_string(lowest) + " to " +
+                     std::to_string(highest) + ": " + std::to_string(*depth));
+        return;
+    }
+    if (divide)
+        theSearch->Divide(*depth);
+    else
+        theSearch->PerftTest(*depth);
+}
 
 // Lines are tested in a fixed order, exactly and case-sensitively, on the
 // line as read; the first test passed decides the command.
@@ -39,6 +72,10 @@ void Main::uci() {
         if (startsWith(cmd, "quit")) return;
         if (cmd == "isready") {
             Output::line("readyok");
+        } else if (startsWith(cmd, "perft")) {
+            perftCommand(false);
+        } else if (startsWith(cmd, "divide")) {
+            perftCommand(true);
         } else if (cmd == "ucinewgame") {
             ucinewgame();
         }

@@ -1,0 +1,194 @@
+// Check evasions: king steps, and against a single checker its capture, an
+// en-passant capture of a checking pawn and interpositions. Unlike the other
+// generators the list holds legal moves only.
+#include "board/board.h"
+#include "board/move.h"
+#include "board/movehelper.h"
+#include "board/tables.h"
+#include "search/search.h"
+#include "search/see.h"
+
+namespace {
+
+using G = Global;
+
+inline int popLowest(uint64_t& set) {
+    const int sq = __builtin_ctzll(set);
+    set &= set - 1;
+    return sq;
+}
+
+inline void add(MoveList& moves, int32_t& n, int32_t move, int32_t key) {
+    moves[n] = move;
+    Engine::moveOrder[n] = key;
+    ++n;
+}
+
+// Losing captures sort below every quiet move with a positive history.
+inline int32_t captureKey(int32_t exchange) { return exchange < 0 ? 0 : exchange + 10000; }
+
+// The squares strictly between two squares on one line.
+uint64_t squaresBetween(int king, int checker) {
+    const int lo = king < checker ? king : checker;
+    const int hi = king < checker ? checker : king;
+    if ((king >> 3) == (checker >> 3)) return G::plus1[lo] ^ G::plus1[hi - 1];
+    const int rankDistance = (hi >> 3) - (lo >> 3);
+    switch ((hi - lo) / rankDistance) {
+    case 8: return G::plus8[lo] ^ G::plus8[hi - 8];
+    case 7: return G::plus7[lo] ^ G::plus7[hi - 7];
+    default: return G::plus9[lo] ^ G::plus9[hi - 9];
+    }
+}
+
+// True when taking en passant from `from` to `to` would leave the king on a
+// line that the captured pawn alone closed. The pin test looks at the
+// capturing pawn only, and a FEN can place an enemy slider behind the
+// checking pawn on the king's diagonal.
+bool passantUncoversKing(Board& b, int side, int king, int from, int to, int victim) {
+    const uint64_t saved = b.bitboard;
+    b.bitboard = (saved & ~G::set_Mask[from] & ~G::set_Mask[victim]) | G::set_Mask[to];
+    const uint64_t diagonal = side == -1 ? (b.blackbishops | b.blackqueen) : (b.whitebishops | b.whitequeen);
+    const uint64_t straight = side == -1 ? (b.blackrooks | b.blackqueen) : (b.whiterooks | b.whitequeen);
+    const bool exposed = (b.getMagicBishopMoves(king) & diagonal) || (b.getMagicRookMoves(king) & straight);
+    b.bitboard = saved;
+    return exposed;
+}
+
+} // namespace
+
+int32_t Engine::getCheckEscapes(int side, MoveList& moves) const {
+    Board& b = *chessBoard;
+    const bool white = side == -1;
+    const uint64_t own = white ? b.whitepieces : b.blackpieces;
+    const int king = Board::getPos(white ? b.whiteking : b.blackking);
+    const uint64_t enemyQueens = white ? b.blackqueen : b.whitequeen;
+    const uint64_t enemyBishops = white ? b.blackbishops : b.whitebishops;
+    const uint64_t enemyRooks = white ? b.blackrooks : b.whiterooks;
+    const uint64_t enemyKnights = white ? b.blackknights : b.whiteknights;
+    const uint64_t enemyPawns = white ? b.blackpawns : b.whitepawns;
+    const int ownCastle = white ? b.wCastle : b.bCastle;
+    const int enemyCastle = white ? b.bCastle : b.wCastle;
+    const auto& hist = white ? Hist2 : Hist;
+    int32_t n = 0;
+
+    // 1-3. King targets, less the squares behind the king on each checking
+    // line: the attack test below cannot see them while the king stands on
+    // its square.
+    uint64_t targets = MoveHelper::getKingPosition(king) & ~own;
+    uint64_t checkers = 0;
+    int sliders = 0;
+    uint64_t diagonalCheckers = b.getMagicBishopMoves(king) & (enemyQueens | enemyBishops);
+    while (diagonalCheckers) {
+        const int c = popLowest(diagonalCheckers);
+        const uint64_t line = G::Diag1Groups[king] == G::Diag1Groups[c] ? G::diag1Masks[G::Diag1Groups[king]]
+                                                                        : G::diag2Masks[G::Diag2Groups[king]];
+        targets &= ~(line & ~G::set_Mask[c]);
+        checkers |= G::set_Mask[c];
+        ++sliders;
+    }
+    uint64_t straightCheckers = b.getMagicRookMoves(king) & (enemyQueens | enemyRooks);
+    while (straightCheckers) {
+        const int c = popLowest(straightCheckers);
+        const uint64_t line = (c >> 3) == (king >> 3) ? G::rankMasks[king >> 3] : G::fileMasks[king & 7];
+        targets &= ~(line & ~G::set_Mask[c]);
+        checkers |= G::set_Mask[c];
+        ++sliders;
+    }
+
+    // 4. King steps onto squares the enemy does not attack.
+    const int kingType = ownCastle > 1 ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_MOVE;
+    const int kingCode = white ? G::PIECE_KING : G::PIECE_KING + 6;
+    while (targets) {
+        const int t = popLowest(targets);
+        if (white ? b.isWhiteAttacked(t) : b.isBlackAttacked(t)) continue;
+        const int victim = Board::piece_in_square[t];
+        if (victim == -1) {
+            add(moves, n, MoveFunctions::makeMove(t, king, kingCode, -1, kingType), hist[king][t]);
+        } else {
+            const int type = ownCastle > 1 ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_CAPTURE;
+            add(moves, n, MoveFunctions::makeMove(t, king, kingCode, victim, type),
+                captureKey(SEE::getSEE(side, t, king, G::ORDINARY_MOVE)));
+        }
+    }
+
+    // 5. Knight and pawn checkers; with two checkers only the king can move.
+    int total = sliders;
+    if (sliders <= 2) {
+        const uint64_t leapers = (b.getKnightMoves(king) & enemyKnights) |
+                                 ((white ? b.getWPawnAttack(king) : b.getBPawnAttack(king)) & enemyPawns);
+        checkers |= leapers;
+        total += __builtin_popcountll(leapers);
+    }
+    if (total == 2 || sliders > 2 || checkers == 0) {
+        sortCaps(0, n, moves);
+        return n;
+    }
+
+    // 6-7. Captures of the single checker by men other than the king.
+    const int checkerSquare = Board::getPos(checkers);
+    const int checker = Board::piece_in_square[checkerSquare];
+    uint64_t capturers = b.getAttack2(checkerSquare) & own & ~G::set_Mask[king];
+    while (capturers) {
+        const int from = popLowest(capturers);
+        if (SEE::isPinned(side, checkerSquare, from)) continue;
+        const int piece = Board::piece_in_square[from];
+        const int kind = piece % 6;
+        int seeType = G::ORDINARY_MOVE;
+        int type = G::ORDINARY_CAPTURE;
+        if (kind == G::PIECE_PAWN) {
+            const int rank = checkerSquare >> 3;
+            if (rank == 0 || rank == 7) seeType = type = G::PROMO_Q;
+        } else if (checker % 6 == G::PIECE_ROOK && enemyCastle > 1) {
+            type = G::CAPTURE_ROOK_LOSE_CASTLE;
+        } else if (kind == G::PIECE_ROOK && ownCastle > 1) {
+            type = G::MOVE_ROOK_LOSE_CASTLE;
+        }
+        add(moves, n, MoveFunctions::makeMove(checkerSquare, from, piece, checker, type),
+            captureKey(SEE::getSEE(side, checkerSquare, from, seeType)));
+    }
+
+    // 8. En passant of a checking pawn that has just advanced two squares.
+    const int passant = white ? b.getPassantB() : b.getPassantW();
+    const bool passantVictim = white ? (checker == G::PIECE_PAWN + 6 && checkerSquare + 8 == passant)
+                                     : (checker == G::PIECE_PAWN && checkerSquare - 8 == passant);
+    if (passantVictim) {
+        const int pawn = white ? G::PIECE_PAWN : G::PIECE_PAWN + 6;
+        uint64_t passers = (white ? b.getBPawnAttack(passant) : b.getWPawnAttack(passant)) &
+                           (white ? b.whitepawns : b.blackpawns);
+        while (passers) {
+            const int from = popLowest(passers);
+            if (SEE::isPinned(side, passant, from)) continue;
+            if (passantUncoversKing(b, side, king, from, passant, checkerSquare)) continue;
+            add(moves, n, MoveFunctions::makeMove(passant, from, pawn, -1, G::EN_PASSANT_CAP),
+                captureKey(SEE::getSEE(side, passant, from, G::EN_PASSANT_CAP)));
+        }
+    }
+
+    // 10. Against a knight or a pawn nothing can interpose: generation order.
+    if (!G::slides[checker]) return n;
+
+    // 9. Interpositions on the squares between king and checker.
+    uint64_t between = squaresBetween(king, checkerSquare);
+    while (between) {
+        const int q = popLowest(between);
+        uint64_t blockers = b.getMovesTo(q) & own;
+        while (blockers) {
+            const int from = popLowest(blockers);
+            if (SEE::isPinned(side, q, from)) continue;
+            const int piece = Board::piece_in_square[from];
+            int type = G::ORDINARY_MOVE;
+            if (piece == G::PIECE_PAWN) {
+                if (q > 55) type = G::PROMO_Q;
+                else if (q - from == 16) type = G::DOUBLE_PAWN;
+            } else if (piece == G::PIECE_PAWN + 6) {
+                if (q < 8) type = G::PROMO_Q;
+                else if (from - q == 16) type = G::DOUBLE_PAWN;
+            } else if (piece % 6 == G::PIECE_ROOK && ownCastle > 1) {
+                type = G::MOVE_ROOK_LOSE_CASTLE;
+            }
+            add(moves, n, MoveFunctions::makeMove(q, from, piece, -1, type), hist[from][q]);
+        }
+    }
+    sortMoves(0, n, moves);
+    return n;
+}

@@ -1,0 +1,303 @@
+// Pseudo-legal move generators. Each writes its moves with an ordering key at
+// the same index of Engine::moveOrder and sorts the segment it wrote, so a
+// caller walking the list from the end meets the most promising move first.
+#include <utility>
+
+#include "board/board.h"
+#include "board/move.h"
+#include "board/movehelper.h"
+#include "board/tables.h"
+#include "search/search.h"
+
+namespace {
+
+using G = Global;
+
+constexpr uint64_t RANK_1 = 0xFFULL;
+constexpr uint64_t RANK_2 = RANK_1 << 8;
+constexpr uint64_t RANK_4 = RANK_1 << 24;
+constexpr uint64_t RANK_5 = RANK_1 << 32;
+constexpr uint64_t RANK_7 = RANK_1 << 48;
+constexpr uint64_t RANK_8 = RANK_1 << 56;
+constexpr uint64_t FILE_A = 0x0101010101010101ULL;
+constexpr uint64_t FILE_H = FILE_A << 7;
+
+// Takes the lowest square out of a non-empty set.
+inline int popLowest(uint64_t& set) {
+    const int sq = __builtin_ctzll(set);
+    set &= set - 1;
+    return sq;
+}
+
+inline void add(MoveList& moves, int32_t& n, int32_t move, int32_t key) {
+    moves[n] = move;
+    Engine::moveOrder[n] = key;
+    ++n;
+}
+
+// Move type of a piece capture; decided for each capture by itself.
+inline int captureType(int mover, int victim, int to, int ownCastle, int enemyCastle) {
+    const bool enemyCornerRook = (victim == G::PIECE_ROOK + 6 && (to == 56 || to == 63)) ||
+                                 (victim == G::PIECE_ROOK && (to == 0 || to == 7));
+    if (enemyCornerRook && enemyCastle > 1) return G::CAPTURE_ROOK_LOSE_CASTLE;
+    const int kind = mover % 6;
+    if (kind == G::PIECE_KING && ownCastle > 1) return G::MOVE_KING_LOSE_CASTLE;
+    if (kind == G::PIECE_ROOK && ownCastle >= 2) return G::MOVE_ROOK_LOSE_CASTLE;
+    return G::ORDINARY_CAPTURE;
+}
+
+// The attack set of a man of one kind: the lookup getAttackBoard would
+// choose for its piece code, picked at compile time.
+template <int Kind>
+inline uint64_t attacksOf(const Board& b, int sq) {
+    if constexpr (Kind == G::PIECE_ROOK) return b.getMagicRookMoves(sq);
+    else if constexpr (Kind == G::PIECE_KNIGHT) return Board::getKnightMoves(sq);
+    else if constexpr (Kind == G::PIECE_BISHOP) return b.getMagicBishopMoves(sq);
+    else if constexpr (Kind == G::PIECE_QUEEN) return b.getQueenMoves(sq);
+    else return MoveHelper::getKingPosition(sq);
+}
+
+// The captures of every man of one piece code, in piece-list order.
+template <int Kind>
+inline void pieceCaptures(const Board& b, int piece, uint64_t enemy, int ownCastle, int enemyCastle,
+                          MoveList& moves, int32_t& n) {
+    const int count = Board::pieceTotals[piece];
+    for (int i = 0; i < count; ++i) {
+        const int from = Board::pieceList[piece][i];
+        uint64_t targets = attacksOf<Kind>(b, from) & enemy;
+        while (targets) {
+            const int to = popLowest(targets);
+            const int victim = Board::piece_in_square[to];
+            add(moves, n,
+                MoveFunctions::makeMove(to, from, piece, victim,
+                                        captureType(piece, victim, to, ownCastle, enemyCastle)),
+                G::values[victim] + G::invValues[piece]);
+        }
+    }
+}
+
+// Knights, bishops, queens, the king, then rooks; white's codes plus offset.
+inline void allPieceCaptures(const Board& b, int offset, uint64_t enemy, int ownCastle, int enemyCastle,
+                             MoveList& moves, int32_t& n) {
+    pieceCaptures<G::PIECE_KNIGHT>(b, G::PIECE_KNIGHT + offset, enemy, ownCastle, enemyCastle, moves, n);
+    pieceCaptures<G::PIECE_BISHOP>(b, G::PIECE_BISHOP + offset, enemy, ownCastle, enemyCastle, moves, n);
+    pieceCaptures<G::PIECE_QUEEN>(b, G::PIECE_QUEEN + offset, enemy, ownCastle, enemyCastle, moves, n);
+    pieceCaptures<G::PIECE_KING>(b, G::PIECE_KING + offset, enemy, ownCastle, enemyCastle, moves, n);
+    pieceCaptures<G::PIECE_ROOK>(b, G::PIECE_ROOK + offset, enemy, ownCastle, enemyCastle, moves, n);
+}
+
+// Pawn captures onto targets, each from the square `back` below (white) or
+// above (black) the target, then handled by the kind of target.
+inline void pawnCaptures(uint64_t targets, int back, int pawn, int passant, uint64_t lastRank,
+                         MoveList& moves, int32_t& n) {
+    while (targets) {
+        const int to = popLowest(targets);
+        const int from = to + back;
+        if (to == passant) {
+            add(moves, n, MoveFunctions::makeMove(to, from, pawn, -1, G::EN_PASSANT_CAP),
+                G::values[G::PIECE_PAWN] + 4);
+            continue;
+        }
+        const int victim = Board::piece_in_square[to];
+        if (G::set_Mask[to] & lastRank)
+            add(moves, n, MoveFunctions::makeMove(to, from, pawn, victim, G::PROMO_Q),
+                G::values[victim] + 700);
+        else
+            add(moves, n, MoveFunctions::makeMove(to, from, pawn, victim, G::ORDINARY_CAPTURE),
+                G::values[victim] + 4);
+    }
+}
+
+using History = std::array<std::array<int16_t, 64>, 64>;
+
+// Quiet moves of every man of one piece code to empty squares.
+template <int Kind, typename TypeOf>
+inline void pieceQuiets(const Board& b, int piece, const History& hist, MoveList& moves, int32_t& n,
+                        TypeOf typeOf) {
+    const int count = Board::pieceTotals[piece];
+    const uint64_t empty = ~b.bitboard;
+    for (int i = 0; i < count; ++i) {
+        const int from = Board::pieceList[piece][i];
+        const int type = typeOf(from);
+        uint64_t targets = attacksOf<Kind>(b, from) & empty;
+        while (targets) {
+            const int to = popLowest(targets);
+            add(moves, n, MoveFunctions::makeMove(to, from, piece, -1, type), hist[from][to]);
+        }
+    }
+}
+
+inline void pushes(uint64_t targets, int back, int pawn, int type, const History& hist, MoveList& moves,
+                   int32_t& n) {
+    while (targets) {
+        const int to = popLowest(targets);
+        const int from = to + back;
+        add(moves, n, MoveFunctions::makeMove(to, from, pawn, -1, type), hist[from][to]);
+    }
+}
+
+constexpr int ordinary(int) { return G::ORDINARY_MOVE; }
+
+} // namespace
+
+int32_t Engine::GetAllMoves(int side, MoveList& moves) const {
+    return getMoves(side, moves, getCaptures(side, moves));
+}
+
+int32_t Engine::getCaptures(int side, MoveList& moves) const {
+    const Board& b = *chessBoard;
+    int32_t n = 0;
+    if (side == -1) {
+        const uint64_t enemy = b.blackpieces;
+        allPieceCaptures(b, 0, enemy, b.wCastle, b.bCastle, moves, n);
+        // The no-square values of the en-passant square lie where no white
+        // pawn captures, so the XOR needs no test.
+        const uint64_t pawnEnemy = enemy ^ G::set_Mask[b.getPassantB()];
+        const uint64_t pawns = b.whitepawns;
+        pawnCaptures((pawns << 7) & ~FILE_H & pawnEnemy, -7, G::PIECE_PAWN, b.getPassantB(), RANK_8,
+                     moves, n);
+        pawnCaptures((pawns << 9) & ~FILE_A & pawnEnemy, -9, G::PIECE_PAWN, b.getPassantB(), RANK_8,
+                     moves, n);
+        uint64_t promotions = ((pawns & RANK_7) << 8) & ~b.bitboard;
+        while (promotions) {
+            const int to = popLowest(promotions);
+            add(moves, n, MoveFunctions::makeMove(to, to - 8, G::PIECE_PAWN, -1, G::PROMO_Q), 700);
+        }
+    } else {
+        const uint64_t enemy = b.whitepieces;
+        allPieceCaptures(b, 6, enemy, b.bCastle, b.wCastle, moves, n);
+        const uint64_t pawnEnemy = enemy ^ G::set_Mask[b.getPassantW()];
+        const uint64_t pawns = b.blackpawns;
+        const int pawn = G::PIECE_PAWN + 6;
+        pawnCaptures((pawns >> 9) & ~FILE_H & pawnEnemy, 9, pawn, b.getPassantW(), RANK_1, moves, n);
+        pawnCaptures((pawns >> 7) & ~FILE_A & pawnEnemy, 7, pawn, b.getPassantW(), RANK_1, moves, n);
+        uint64_t promotions = ((pawns & RANK_2) >> 8) & ~b.bitboard;
+        while (promotions) {
+            const int to = popLowest(promotions);
+            add(moves, n, MoveFunctions::makeMove(to, to + 8, pawn, -1, G::PROMO_Q), 700);
+        }
+    }
+    sortCaps(0, n, moves);
+    return n;
+}
+
+int32_t Engine::getMoves(int side, MoveList& moves, int32_t start) const {
+    const Board& b = *chessBoard;
+    int32_t n = start;
+    const uint64_t empty = ~b.bitboard;
+    if (side == -1) {
+        const auto& hist = Hist2;
+        const int castle = b.wCastle;
+        const uint64_t single = (b.whitepawns << 8) & empty & ~RANK_8;
+        pushes(single, -8, G::PIECE_PAWN, G::ORDINARY_MOVE, hist, moves, n);
+        pushes((single << 8) & empty & RANK_4, -16, G::PIECE_PAWN, G::DOUBLE_PAWN, hist, moves, n);
+
+        const int king = Board::pieceList[G::PIECE_KING][0];
+        if (castle > 1) {
+            const uint64_t castles = MoveHelper::getKingCastle(static_cast<int>(b.bitboard & 0xFF));
+            if (castle != G::SHORT_CASTLE && (castles & 0x04) && !b.isWhiteAttacked(2) &&
+                !b.isWhiteAttacked(3))
+                add(moves, n, MoveFunctions::makeMove(2, king, G::PIECE_KING, -1, G::LONG_CASTLE),
+                    hist[king][2]);
+            if (castle != G::LONG_CASTLE && (castles & 0x40) && !b.isWhiteAttacked(5) &&
+                !b.isWhiteAttacked(6))
+                add(moves, n, MoveFunctions::makeMove(6, king, G::PIECE_KING, -1, G::SHORT_CASTLE),
+                    hist[king][6]);
+        }
+        const int kingType = castle > 1 ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_MOVE;
+        uint64_t steps = MoveHelper::getKingPosition(king) & empty;
+        while (steps) {
+            const int to = popLowest(steps);
+            add(moves, n, MoveFunctions::makeMove(to, king, G::PIECE_KING, -1, kingType), hist[king][to]);
+        }
+
+        pieceQuiets<G::PIECE_ROOK>(b, G::PIECE_ROOK, hist, moves, n, [castle](int from) {
+            const bool losesRight = (from == 0 && (castle & 4)) || (from == 7 && (castle & 2));
+            return losesRight ? G::MOVE_ROOK_LOSE_CASTLE : G::ORDINARY_MOVE;
+        });
+        pieceQuiets<G::PIECE_KNIGHT>(b, G::PIECE_KNIGHT, hist, moves, n, ordinary);
+        pieceQuiets<G::PIECE_BISHOP>(b, G::PIECE_BISHOP, hist, moves, n, ordinary);
+        pieceQuiets<G::PIECE_QUEEN>(b, G::PIECE_QUEEN, hist, moves, n, ordinary);
+    } else {
+        const auto& hist = Hist;
+        const int castle = b.bCastle;
+        const int pawn = G::PIECE_PAWN + 6;
+        const uint64_t single = (b.blackpawns >> 8) & empty & ~RANK_1;
+        pushes(single, 8, pawn, G::ORDINARY_MOVE, hist, moves, n);
+        pushes((single >> 8) & empty & RANK_5, 16, pawn, G::DOUBLE_PAWN, hist, moves, n);
+
+        pieceQuiets<G::PIECE_ROOK>(b, G::PIECE_ROOK + 6, hist, moves, n, [castle](int from) {
+            const bool losesRight = (from == 56 && (castle & 4)) || (from == 63 && (castle & 2));
+            return losesRight ? G::MOVE_ROOK_LOSE_CASTLE : G::ORDINARY_MOVE;
+        });
+        pieceQuiets<G::PIECE_KNIGHT>(b, G::PIECE_KNIGHT + 6, hist, moves, n, ordinary);
+        pieceQuiets<G::PIECE_BISHOP>(b, G::PIECE_BISHOP + 6, hist, moves, n, ordinary);
+        pieceQuiets<G::PIECE_QUEEN>(b, G::PIECE_QUEEN + 6, hist, moves, n, ordinary);
+
+        const int kingCode = G::PIECE_KING + 6;
+        const int king = Board::pieceList[kingCode][0];
+        if (castle > 1) {
+            const uint64_t castles = MoveHelper::getKingCastle(static_cast<int>(b.bitboard >> 56));
+            if (castle != G::SHORT_CASTLE && (castles & 0x04) && !b.isBlackAttacked(58) &&
+                !b.isBlackAttacked(59))
+                add(moves, n, MoveFunctions::makeMove(58, king, kingCode, -1, G::LONG_CASTLE),
+                    hist[king][58]);
+            if (castle != G::LONG_CASTLE && (castles & 0x40) && !b.isBlackAttacked(61) &&
+                !b.isBlackAttacked(62))
+                add(moves, n, MoveFunctions::makeMove(62, king, kingCode, -1, G::SHORT_CASTLE),
+                    hist[king][62]);
+        }
+        const int kingType = castle > 1 ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_MOVE;
+        uint64_t steps = MoveHelper::getKingPosition(king) & empty;
+        while (steps) {
+            const int to = popLowest(steps);
+            add(moves, n, MoveFunctions::makeMove(to, king, kingCode, -1, kingType), hist[king][to]);
+        }
+    }
+    sortMoves(start, n, moves);
+    return n;
+}
+
+// Insertion sort: each entry moves left past every earlier one whose key is
+// strictly greater, so equal keys keep their generation order.
+void Engine::sortMoves(int32_t start, int32_t end, MoveList& moves) {
+    for (int32_t i = start + 1; i < end; ++i) {
+        const int32_t move = moves[i];
+        const int32_t key = moveOrder[i];
+        int32_t j = i;
+        while (j > start && moveOrder[j - 1] > key) {
+            moves[j] = moves[j - 1];
+            moveOrder[j] = moveOrder[j - 1];
+            --j;
+        }
+        moves[j] = move;
+        moveOrder[j] = key;
+    }
+}
+
+namespace {
+
+// Bubble sort with passes from the end down to the front of the unsorted
+// part; stops after a pass without a swap.
+template <typename Keys>
+void bubbleSort(int32_t start, int32_t end, MoveList& moves, Keys& keys) {
+    for (int32_t i = start; i < end - 1; ++i) {
+        bool swapped = false;
+        for (int32_t j = end - 2; j >= i; --j) {
+            if (keys[j + 1] < keys[j]) {
+                std::swap(keys[j], keys[j + 1]);
+                std::swap(moves[j], moves[j + 1]);
+                swapped = true;
+            }
+        }
+        if (!swapped) break;
+    }
+}
+
+} // namespace
+
+void Engine::sortCaps(int32_t start, int32_t end, MoveList& moves) { bubbleSort(start, end, moves, moveOrder); }
+
+void Engine::sortMoves(int32_t start, int32_t end, MoveList& moves, std::array<int32_t, MAX_MOVES>& scores) {
+    bubbleSort(start, end, moves, scores);
+}
