@@ -358,8 +358,11 @@ private:
 
     // Grows the per-ply histories so that ply `ply` has an entry.
     void growHistories(int32_t ply);
-    void setWhiteCastle(int32_t state);
-    void setBlackCastle(int32_t state);
+    // Set a castle state; the result is the change of the position key.
+    uint64_t setWhiteCastle(int32_t state);
+    uint64_t setBlackCastle(int32_t state);
+    // UpdateCastleFlags without touching hashValue; the key change is returned.
+    uint64_t castleFlagsChange(int32_t to, int32_t from);
 
     // ---- private helpers of repetition.cpp
 

@@ -18,36 +18,43 @@ void Board::growHistories(int32_t ply) {
     if (boardMoves.size() < size) boardMoves.resize(size, 0);
 }
 
-void Board::setWhiteCastle(int32_t state) {
-    hashValue ^= wCastleHash[wCastle] ^ wCastleHash[state];
+uint64_t Board::setWhiteCastle(int32_t state) {
+    const uint64_t change = wCastleHash[wCastle] ^ wCastleHash[state];
     wCastle = state;
+    return change;
 }
 
-void Board::setBlackCastle(int32_t state) {
-    hashValue ^= bCastleHash[bCastle] ^ bCastleHash[state];
+uint64_t Board::setBlackCastle(int32_t state) {
+    const uint64_t change = bCastleHash[bCastle] ^ bCastleHash[state];
     bCastle = state;
+    return change;
 }
 
 // A rook leaving its corner, or a capture on an enemy corner, takes that
 // corner's right; at most one corner per colour counts, and a side that has
 // castled or lost both rights keeps its state.
-void Board::UpdateCastleFlags(int32_t, int32_t to, int32_t from) {
+void Board::UpdateCastleFlags(int32_t, int32_t to, int32_t from) { hashValue ^= castleFlagsChange(to, from); }
+
+uint64_t Board::castleFlagsChange(int32_t to, int32_t from) {
+    uint64_t change = 0;
     if (wCastle > 1) {
         if (to == H1 || from == H1)
-            setWhiteCastle(wCastle & Global::LONG_CASTLE);
+            change ^= setWhiteCastle(wCastle & Global::LONG_CASTLE);
         else if (to == A1 || from == A1)
-            setWhiteCastle(wCastle & Global::SHORT_CASTLE);
+            change ^= setWhiteCastle(wCastle & Global::SHORT_CASTLE);
     }
     if (bCastle > 1) {
         if (to == H8 || from == H8)
-            setBlackCastle(bCastle & Global::LONG_CASTLE);
+            change ^= setBlackCastle(bCastle & Global::LONG_CASTLE);
         else if (to == A8 || from == A8)
-            setBlackCastle(bCastle & Global::SHORT_CASTLE);
+            change ^= setBlackCastle(bCastle & Global::SHORT_CASTLE);
     }
+    return change;
 }
 
 // Plays the move and saves in the per-ply history what the unmake restores.
-// Keys are updated term by term; the placement primitives keep the rest.
+// The key is updated term by term in a local and stored once; the placement
+// primitives keep the rest.
 int32_t Board::MakeMove(int32_t move, bool record) {
     // 1. The current line; moves deeper than it holds are counted, not kept.
     if (iCurrentMovesDepth < CURRENT_LINE) arrCurrentMoves[iCurrentMovesDepth] = move;
@@ -61,7 +68,7 @@ int32_t Board::MakeMove(int32_t move, bool record) {
     flagHistory[n] = passantW | passantB << 6 | wCastle << 12 | bCastle << 15;
 
     // 3-4. Side to move; en-passant squares expire.
-    hashValue ^= bHashMove;
+    uint64_t key = hashValue ^ bHashMove;
     const int32_t oldPassantW = passantW, oldPassantB = passantB;
     turn = -turn;
     moveCount = n + 1;
@@ -76,13 +83,13 @@ int32_t Board::MakeMove(int32_t move, bool record) {
     const int32_t type = MoveFunctions::moveType(move);
     const bool whiteMoved = turn == 1;
 
-    auto remove = [this](int32_t sq, int32_t p) {
+    auto remove = [this, &key](int32_t sq, int32_t p) {
         clearBoard(sq);
-        hashValue ^= pHash[sq][p];
+        key ^= pHash[sq][p];
     };
-    auto shift = [this](int32_t a, int32_t b, int32_t p) {
+    auto shift = [this, &key](int32_t a, int32_t b, int32_t p) {
         updateBoard(b, a);
-        hashValue ^= pHash[a][p] ^ pHash[b][p];
+        key ^= pHash[a][p] ^ pHash[b][p];
     };
 
     // 6. What each type does besides moving the man.
@@ -96,10 +103,10 @@ int32_t Board::MakeMove(int32_t move, bool record) {
         break;
     case Global::SHORT_CASTLE:
         if (whiteMoved) {
-            setWhiteCastle(Global::CASTLED);
+            key ^= setWhiteCastle(Global::CASTLED);
             shift(H1, F1, 0);
         } else {
-            setBlackCastle(Global::CASTLED);
+            key ^= setBlackCastle(Global::CASTLED);
             shift(H8, F8, 6);
         }
         break;
@@ -111,26 +118,26 @@ int32_t Board::MakeMove(int32_t move, bool record) {
         break;
     case Global::LONG_CASTLE:
         if (whiteMoved) {
-            setWhiteCastle(Global::CASTLED);
+            key ^= setWhiteCastle(Global::CASTLED);
             shift(A1, D1, 0);
         } else {
-            setBlackCastle(Global::CASTLED);
+            key ^= setBlackCastle(Global::CASTLED);
             shift(A8, D8, 6);
         }
         break;
     case Global::MOVE_KING_LOSE_CASTLE:
         if (whiteMoved)
-            setWhiteCastle(Global::NO_CASTLE);
+            key ^= setWhiteCastle(Global::NO_CASTLE);
         else
-            setBlackCastle(Global::NO_CASTLE);
+            key ^= setBlackCastle(Global::NO_CASTLE);
         if (captured != -1) remove(to, captured);
         break;
     case Global::MOVE_ROOK_LOSE_CASTLE:
-        UpdateCastleFlags(piece, to, from);
+        key ^= castleFlagsChange(to, from);
         if (captured != -1) remove(to, captured);
         break;
     case Global::CAPTURE_ROOK_LOSE_CASTLE:
-        UpdateCastleFlags(piece, to, from);
+        key ^= castleFlagsChange(to, from);
         remove(to, captured);
         break;
     case Global::PROMO_Q:
@@ -142,9 +149,9 @@ int32_t Board::MakeMove(int32_t move, bool record) {
         const int32_t promoted = piece - down[type - Global::PROMO_Q];
         remove(from, piece);
         setBoard(from, promoted);
-        hashValue ^= pHash[from][promoted];
+        key ^= pHash[from][promoted];
         if (captured != -1) {
-            UpdateCastleFlags(piece, to, from);
+            key ^= castleFlagsChange(to, from);
             remove(to, captured);
         }
         break;
@@ -161,10 +168,11 @@ int32_t Board::MakeMove(int32_t move, bool record) {
 
     // 7. The man itself, then the en-passant keys.
     const int32_t moved = piece_in_square[from];
-    hashValue ^= pHash[from][moved] ^ pHash[to][moved];
+    key ^= pHash[from][moved] ^ pHash[to][moved];
     updateBoard(to, from);
-    if (passantW != oldPassantW) hashValue ^= passantHashW[oldPassantW % 9] ^ passantHashW[passantW % 9];
-    if (passantB != oldPassantB) hashValue ^= passantHashB[oldPassantB % 9] ^ passantHashB[passantB % 9];
+    if (passantW != oldPassantW) key ^= passantHashW[oldPassantW % 9] ^ passantHashW[passantW % 9];
+    if (passantB != oldPassantB) key ^= passantHashB[oldPassantB % 9] ^ passantHashB[passantB % 9];
+    hashValue = key;
 
     // 8.
     return record ? AddRepetition() : 1;

@@ -177,6 +177,11 @@ TEST_F(MakeMoveTest, CornersAndKingMovesTakeCastleRights) {
          {"h1", "h8", G::CAPTURE_ROOK_LOSE_CASTLE}, 4, 4},
         {"black rook a8 takes rook a1", {"Ke1 Ra1 ke8 ra8", 1, 6, 6},
          {"a8", "a1", G::CAPTURE_ROOK_LOSE_CASTLE}, 2, 2},
+        // One corner per colour: the king side is tested first.
+        {"rook a8 takes the rook on h8", {"Ke1 Ra8 ke7 rh8", -1, 0, 6},
+         {"a8", "h8", G::CAPTURE_ROOK_LOSE_CASTLE}, 0, 4},
+        {"rook h1 takes the rook on a1", {"Ke1 Ra1 ke8 rh1", 1, 6, 0},
+         {"h1", "a1", G::CAPTURE_ROOK_LOSE_CASTLE}, 4, 0},
         {"castled side keeps its state", {"Kg1 Rf1 ke8 rh8", 1, 1, 6},
          {"h8", "h1", G::MOVE_ROOK_LOSE_CASTLE}, 1, 4},
         {"black king with the long right only", {"Ke1 ke8", 1, 0, 4},

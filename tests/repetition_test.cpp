@@ -126,6 +126,26 @@ TEST_F(RepetitionTest, IrreversibleMovesStartANewStretch) {
     unwindSearch();
 }
 
+// A null move is not recorded: the positions after it are compared only with
+// levels of the other parity, so a return across it is not a repetition.
+TEST_F(RepetitionTest, NoRepetitionAcrossANullMove) {
+    testpos::setUp({"Ke1 Ra1 ke8 ng8"});
+    search("a1", "b1");
+    b.SwitchTurn();
+    search("b1", "c1");
+    search("g8", "f6");
+    search("c1", "a1");
+    EXPECT_EQ(search("f6", "g8"), 1); // the base position, white to move
+    EXPECT_EQ(b.hashValue, Board::zorbistHistory[1]);
+    for (int i = 0; i < 4; ++i) {
+        b.UnMake(line.back(), true);
+        line.pop_back();
+    }
+    b.SwitchTurn();
+    unwindSearch();
+    EXPECT_EQ(b.hashValue, keyFromScratch(b));
+}
+
 // The 99th reversible ply still gives its count; the 100th and later give 5.
 TEST_F(RepetitionTest, HundredPlyLimitComesFirst) {
     const int cycle[4] = {MoveFunctions::makeMove(sq("f3"), sq("g1"), 1, -1, 0),
