@@ -46,22 +46,23 @@ Board::Board() {
     InitializeMaterialArray();
 }
 
-uint64_t& Board::pieceBoard(int piece) {
-    switch (piece) {
-    case 0: return whiterooks;
-    case 1: return whiteknights;
-    case 2: return whitebishops;
-    case 3: return whitequeen;
-    case 4: return whiteking;
-    case 5: return whitepawns;
-    case 6: return blackrooks;
-    case 7: return blackknights;
-    case 8: return blackbishops;
-    case 9: return blackqueen;
-    case 10: return blackking;
-    default: return blackpawns;
-    }
-}
+// Tables rather than branches: the piece changes from move to move, and a
+// jump or branch on it is mispredicted far more often than a load.
+namespace {
+constexpr uint64_t Board::*kPieceBoards[12] = {
+    &Board::whiterooks,   &Board::whiteknights, &Board::whitebishops, &Board::whitequeen,
+    &Board::whiteking,    &Board::whitepawns,   &Board::blackrooks,   &Board::blackknights,
+    &Board::blackbishops, &Board::blackqueen,   &Board::blackking,    &Board::blackpawns};
+constexpr uint64_t Board::*kColourBoards[12] = {
+    &Board::whitepieces, &Board::whitepieces, &Board::whitepieces, &Board::whitepieces,
+    &Board::whitepieces, &Board::whitepieces, &Board::blackpieces, &Board::blackpieces,
+    &Board::blackpieces, &Board::blackpieces, &Board::blackpieces, &Board::blackpieces};
+constexpr uint64_t ALL = ~0ULL;
+constexpr uint64_t kPawnOrKing[12] = {0, 0, 0, 0, ALL, ALL, 0, 0, 0, 0, ALL, ALL}; // [piece]
+constexpr uint64_t kPawn[12] = {0, 0, 0, 0, 0, ALL, 0, 0, 0, 0, 0, ALL};           // [piece]
+} // namespace
+
+uint64_t& Board::pieceBoard(int piece) { return this->*kPieceBoards[piece]; }
 
 void Board::setBoard(int sq, int piece) {
     const uint64_t bit = Global::set_Mask[sq];
@@ -167,14 +168,10 @@ void Board::updateBoard(int to, int from) {
     pieceListIndices[to] = i;
     pieceList[piece][i] = to;
 
-    if (piece < 6)
-        whitepieces ^= m;
-    else
-        blackpieces ^= m;
+    this->*kColourBoards[piece] ^= m;
     pieceBoard(piece) ^= m;
-    const int type = piece % 6;
-    if (type == Global::PIECE_KING || type == Global::PIECE_PAWN) pawnsKings ^= m;
-    if (type == Global::PIECE_PAWN) pawnHash ^= pHash[to][piece] ^ pHash[from][piece];
+    pawnsKings ^= m & kPawnOrKing[piece];
+    pawnHash ^= (pHash[to][piece] ^ pHash[from][piece]) & kPawn[piece];
 }
 
 void Board::newGame() {

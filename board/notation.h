@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Board;
@@ -37,6 +38,12 @@ public:
     // The men of the code for a rook, knight or queen, else 0: the kinds
     // whose entries name their origin when another could go to the same square.
     uint64_t getSame(int piece) const;
+
+    // Applies a UCI move list to the game: keeps the recorded game moves the
+    // list begins with, takes back the others and plays the rest, each
+    // checked to be legal; an illegal token is named in one line and ends
+    // the list. Defined with the position command.
+    void acceptMoves(std::string_view moves);
 
     // ---- game files (gamefile.cpp)
 

@@ -34,10 +34,12 @@ public:
     static void resetHash();
 
     // Ends the principal-variation row of the node at ply thisDepth right
-    // behind the move that led to it, with a marker word.
+    // behind the move that led to it, with a marker word. thisDepth must lie
+    // in 1..MAX_PLY - 1, the plies whose row has room for the marker.
     static void SavePV(int32_t marker);
-    // Takes the best line found below the node at ply thisDepth into the row
-    // of its parent, preceded by the move that led to the node.
+    // Takes the best line found below the node at ply thisDepth (1..MAX_PLY
+    // - 1) into the row of its parent, preceded by the move that led to the
+    // node.
     static void copyPVRow();
 
     Board* chessBoard = nullptr;

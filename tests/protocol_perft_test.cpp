@@ -47,6 +47,12 @@ TEST(ProtocolPerft, DepthIsReadAsADecimalNumber) {
         {"blanks around", {"perft   3  "}, perftLines("8902")},
         {"depth 0 counts the position", {"perft 0"}, perftLines("1")},
         {"a new game still counts from the start", {"ucinewgame", "perft 1"}, perftLines("20")},
+        {"from a FEN position",
+         {"position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "perft 2"},
+         perftLines("2039")},
+        {"a mated side has no leaves",
+         {"position fen rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "perft 1"},
+         perftLines("0")},
     };
     for (const auto& c : cases) EXPECT_EQ(repliesOf(c.input), c.output) << c.name;
 }
@@ -84,6 +90,15 @@ TEST(ProtocolPerft, DivideListsRootMovesFromTheLastGenerated) {
     }
     EXPECT_EQ(repliesOf({"divide 1"}), depth1);
     EXPECT_EQ(repliesOf({"divide 2"}), depth2);
+
+    // A mated side: no line at all.
+    EXPECT_EQ(repliesOf({"position fen rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3",
+                         "divide 2", "isready"}),
+              Lines{"readyok"});
+    // In check: the evasion list, king steps from the highest square down,
+    // and no castling although c1 and d1 are free and unattacked.
+    EXPECT_EQ(repliesOf({"position fen 4k3/8/8/8/8/5n2/8/R3K3 w Q - 0 1", "divide 1"}),
+              (Lines{"e1f2 1", "e1e2 1", "e1f1 1", "e1d1 1"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "board/notation.h"
 #include "platform/output.h"
+#include "search/evaluation.h"
 #include "search/search.h"
 #include "search/see.h"
 #include "uci/uci.h"
@@ -13,6 +14,8 @@ void Main::startUp(LineSource* source) {
     // table; the order of these steps is the order the tables come to be.
     static SEE exchangeEvaluator;
     see = &exchangeEvaluator;
+    static Evaluation2 evaluator; // its one-time set-up creates the pawn and evaluation tables
+    eval = &evaluator;
     static Engine engine;
     theSearch = &engine;
     static HistoryWriter historyWriter(&engine);
@@ -21,6 +24,11 @@ void Main::startUp(LineSource* source) {
     Board = &board;
     // A new game replaces the main table, which lives above the board.
     ::Board::newGameHooks[::Board::NEW_GAME_MAIN_TABLE] = [] { Engine::resetHash(); };
+    // It also clears the evaluation's tables.
+    ::Board::newGameHooks[::Board::NEW_GAME_EVAL_TABLES] = [] {
+        Evaluation2::clearEvalHash();
+        Evaluation2::clearPawnHash();
+    };
     board.SetHistoryWriter(writer); // before the first new game, which empties the history
     board.newGame();
     static FdLineReader stdinReader(0);

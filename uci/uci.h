@@ -10,6 +10,7 @@
 
 class Board;
 class Engine;
+class Evaluation2;
 class HistoryWriter;
 class SEE;
 
@@ -41,7 +42,12 @@ public:
     // "Kind: message" of a failure.
     static std::string describe(const std::exception& failure);
 
+    // "position": sets the base position and applies the move list of the
+    // line in cmd.
+    static void position();
+
     static inline SEE* see = nullptr;
+    static inline Evaluation2* eval = nullptr;
     static inline Engine* theSearch = nullptr;
     static inline HistoryWriter* writer = nullptr;
     static inline ::Board* Board = nullptr;

@@ -3,6 +3,7 @@
 
 #include "board/board.h"
 #include "platform/output.h"
+#include "search/evaluation.h"
 #include "search/search.h"
 #include "uci/numbers.h"
 #include "uci/uci.h"
@@ -70,12 +71,20 @@ void Main::uci() {
         if (!line) return; // end of input: the GUI has gone
         cmd = std::move(*line);
         if (startsWith(cmd, "quit")) return;
-        if (cmd == "isready") {
+        if (cmd == "eval_dump_white") {
+            Evaluation2::getEval(-1, -2000, 2000);
+            Evaluation2::printEvalTerms();
+        } else if (cmd == "eval_dump_black") {
+            Evaluation2::getEval(1, -2000, 2000);
+            Evaluation2::printEvalTerms();
+        } else if (cmd == "isready") {
             Output::line("readyok");
         } else if (startsWith(cmd, "perft")) {
             perftCommand(false);
         } else if (startsWith(cmd, "divide")) {
             perftCommand(true);
+        } else if (startsWith(cmd, "position")) {
+            position();
         } else if (cmd == "ucinewgame") {
             ucinewgame();
         }

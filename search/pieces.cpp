@@ -1,0 +1,180 @@
+#include <bit>
+#include <cstdlib>
+
+#include "board/board.h"
+#include "search/evaluation.h"
+
+namespace {
+
+constexpr int fileOf(int sq) { return sq & 7; }
+constexpr int rankOf(int sq) { return sq >> 3; }
+
+constexpr int32_t signOf(int colour) { return colour == 0 ? -1 : 1; }
+
+bool on(uint64_t set, int sq) { return (set & Global::set_Mask[sq]) != 0; }
+
+} // namespace
+
+// Castling and keeping the queen home while a right remains. White's values
+// are subtracted, black's added.
+void Evaluation2::setDevelopmentBonus() {
+    const Board& b = *chessBoard;
+    const int32_t states[2] = {b.wCastle, b.bCastle};
+    const uint64_t queens[2] = {b.whitequeen, b.blackqueen};
+    constexpr int queenHome[2] = {3, 59}; // d1, d8
+    for (int colour = 0; colour < 2; ++colour) {
+        const int32_t w = signOf(colour);
+        switch (states[colour]) {
+        case Global::CASTLED:
+            castle += w * 40;
+            break;
+        case Global::SHORT_CASTLE:
+        case Global::LONG_CASTLE:
+            castle += w * 10;
+            if (on(queens[colour], queenHome[colour])) develop += w * 20;
+            break;
+        case Global::BOTH_CASTLE:
+            castle += w * 20;
+            if (on(queens[colour], queenHome[colour])) develop += w * 20;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Bishops shut in by enemy pawns on the far wing, and rooks boxed in by a
+// king that has lost its castling rights.
+void Evaluation2::setTrapPenalties() {
+    const Board& b = *chessBoard;
+    constexpr int a2 = 8, c2 = 10, f2 = 13, h2 = 15, b3 = 17, g3 = 22;
+    constexpr int g6 = 46, b6 = 41, a7 = 48, c7 = 50, f7 = 53, h7 = 55;
+
+    if (on(b.whitebishops, a7) && on(b.blackpawns, b6) && on(b.blackpawns, c7)) trapped += 150;
+    if (on(b.whitebishops, h7) && on(b.blackpawns, f7) && on(b.blackpawns, g6)) trapped += 150;
+    if (on(b.blackbishops, h2) && on(b.whitepawns, f2) && on(b.whitepawns, g3)) trapped -= 150;
+    if (on(b.blackbishops, a2) && on(b.whitepawns, c2) && on(b.whitepawns, b3)) trapped -= 150;
+
+    if (b.wCastle == Global::NO_CASTLE) {
+        if ((b.whiterooks & Global::wRookTrap[0]) && wKingPos >= 1 && wKingPos <= 3) trapped += 50;
+        if ((b.whiterooks & Global::wRookTrap[1]) && (wKingPos == 5 || wKingPos == 6)) trapped += 50;
+    }
+    if (b.bCastle == Global::NO_CASTLE) {
+        if ((b.blackrooks & Global::bRookTrap[0]) && bKingPos >= 57 && bKingPos <= 59) trapped -= 50;
+        if ((b.blackrooks & Global::bRookTrap[1]) && (bKingPos == 61 || bKingPos == 62))
+            trapped -= 50;
+    }
+}
+
+namespace {
+
+// What the knight, bishop and queen terms share: attack sets into the
+// colour's slots, mobility and centre attacks in black's view.
+template <size_t N>
+void scoreAttacks(int colour, int slot, uint64_t attacks, uint64_t area,
+                  const std::array<std::array<int32_t, N>, 2>& table) {
+    using E = Evaluation2;
+    const int32_t w = signOf(colour);
+    E::boardAttacks[colour][slot] |= attacks;
+    E::boardAttacks[colour][E::ALL_BOARD] |= attacks;
+    const int count = std::popcount(attacks & area);
+    E::mobility[E::MIDDLE_GAME] += w * table[E::MIDDLE_GAME][count];
+    E::mobility[E::END_GAME] += w * table[E::END_GAME][count];
+    E::centre += w * std::popcount(attacks & E::CENTER_BITS);
+}
+
+} // namespace
+
+int32_t Evaluation2::GetKnightEval(int colour, uint64_t area, int kingSquare) {
+    const int code = colour == 0 ? Global::PIECE_KNIGHT : Global::PIECE_KNIGHT + 6;
+    int32_t sum = 0;
+    for (int i = 0; i < Board::pieceTotals[code]; ++i) {
+        const int sq = Board::pieceList[code][i];
+        const int rr = RelativeRanks[colour][rankOf(sq)];
+        if (rr == 0) develop -= signOf(colour) * BACKRANK_MINOR;
+        scoreAttacks(colour, KNIGHT_BOARD, Board::getKnightMoves(sq), area, KNIGHT_MOBILITY);
+        sum += KnightVals[rr * 8 + fileOf(sq)] - Board::getDistance(sq, kingSquare);
+    }
+    return sum;
+}
+
+int32_t Evaluation2::GetBishopEval(int colour, uint64_t area, int kingSquare) {
+    const int code = colour == 0 ? Global::PIECE_BISHOP : Global::PIECE_BISHOP + 6;
+    int32_t sum = 0;
+    for (int i = 0; i < Board::pieceTotals[code]; ++i) {
+        const int sq = Board::pieceList[code][i];
+        if (RelativeRanks[colour][rankOf(sq)] == 0) develop -= signOf(colour) * BACKRANK_MINOR;
+        scoreAttacks(colour, BISHOP_BOARD, chessBoard->getMagicBishopMoves(sq), area,
+                     BISHOP_MOBILITY);
+        sum -= Board::getDistance(sq, kingSquare);
+    }
+    return sum;
+}
+
+int32_t Evaluation2::GetQueenEval(int colour, uint64_t area, int kingSquare) {
+    const int code = colour == 0 ? Global::PIECE_QUEEN : Global::PIECE_QUEEN + 6;
+    int32_t sum = 0;
+    for (int i = 0; i < Board::pieceTotals[code]; ++i) {
+        const int sq = Board::pieceList[code][i];
+        scoreAttacks(colour, QUEEN_BOARD, chessBoard->getQueenMoves(sq), area, QUEEN_MOBILITY);
+        sum -= 3 * Board::getDistance(sq, kingSquare);
+    }
+    return sum;
+}
+
+// Rook terms from the colour's own view: the seventh rank against a king on
+// the eighth, open and semi-open files (doubled, and near the enemy king),
+// the own queen on the file, mobility and distance to the enemy king. Each
+// rook is compared with the one before it in piece-list order only.
+void Evaluation2::GetRookEval(int colour, uint64_t ownQueens, uint64_t area, uint64_t ownPawns,
+                              uint64_t enemyPawns, int enemyKingSquare) {
+    const int code = colour == 0 ? Global::PIECE_ROOK : Global::PIECE_ROOK + 6;
+    const int ekr = RelativeRanks[colour][rankOf(enemyKingSquare)];
+    const int enemyKingFile = fileOf(enemyKingSquare);
+    int previousRank = -1, previousFile = -1;
+
+    for (int i = 0; i < Board::pieceTotals[code]; ++i) {
+        const int sq = Board::pieceList[code][i];
+        const int r = rankOf(sq), f = fileOf(sq);
+        int32_t mg = 0, eg = 0;
+
+        // 1. Seventh rank.
+        if (ekr == 7 && RelativeRanks[colour][r] == 6) {
+            int32_t bonus = ROOK_7TH_RANK;
+            if (previousRank == r) bonus += DOUBLED_ROOKS_7TH;
+            if (Global::rankMasks[r] & ownQueens) bonus += QUEEN_ROOK_7TH_RANK;
+            mg += bonus;
+            eg += bonus;
+        }
+
+        // 2. A file without own pawns.
+        if ((Global::fileMasks[f] & ownPawns) == 0) {
+            const int32_t mult = std::abs(f - enemyKingFile) <= 1 ? 2 : 1;
+            if (Global::mask_behind[colour][sq] & ownQueens)
+                mg += ROOK_IN_FRONT_QUEEN;
+            else if (Global::mask_in_front[colour][sq] & ownQueens)
+                mg += ROOK_BEHIND_QUEEN;
+            if (previousFile == f) {
+                mg += ROOK_DOUBLED * mult;
+                eg += ROOK_DOUBLED * mult;
+            }
+            if (Global::fileMasks[f] & enemyPawns) {
+                eg += ROOK_OPEN * mult;
+                mg += ROOK_SEMI * mult;
+            } else {
+                eg += ROOK_OPEN * mult;
+                mg += ROOK_OPEN * mult;
+            }
+        }
+
+        // 3-4.
+        scoreAttacks(colour, ROOK_BOARD, chessBoard->getMagicRookMoves(sq), area, ROOK_MOBILITY);
+
+        // 5-6.
+        const int32_t distance = Board::getDistance(sq, enemyKingSquare);
+        rookEval[MIDDLE_GAME] += mg - distance;
+        rookEval[END_GAME] += eg - distance;
+        previousRank = r;
+        previousFile = f;
+    }
+}
