@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "board/random.h"
 #include "search/hashtable.h"
@@ -177,6 +178,93 @@ public:
     // Set when the poll met "quit" or the end of input: the search stops and
     // the process should end after it.
     static inline bool quitRequested = false;
+
+    // ---- search: root, principal-variation search, quiescence, staged move
+    //      supply (root.cpp, pvs.cpp, quiesce.cpp, movesupply.cpp)
+
+    // Searches the board's position by iterative deepening from depth 2 to
+    // maxDepth within the time budget (ms), printing one info line per
+    // iteration, plays the best move as a game move and returns its UCI
+    // text. With no legal move it plays nothing and returns "0000"; with a
+    // depth limit below 2 it plays the root move that the first, quiescence
+    // scoring of the root moves puts first.
+    std::string search(int32_t searchTime, int32_t maximumTime, int32_t maxDepth, bool infinite);
+    // True when side is not in check and has no legal move.
+    bool isStaleMate(int side);
+
+    // The principal-variation search of one node below the root (fail-soft).
+    // depth >= 1; sideInCheck must be the truth about side's king.
+    int64_t Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool afterNull, bool sideInCheck,
+                bool noPrune, bool noHashCut);
+    // Resolves captures from a stand-pat score; qdepth counts the
+    // quiescence plies above the node (from 1 on, a side in check searches
+    // its evasions instead).
+    int64_t Quies(int side, int32_t qdepth, int64_t alpha, int64_t beta);
+
+    // The score part of the info line: "cp 23", "mate 2", "mate -1".
+    static std::string scoreText(int64_t score);
+    // The line after " pv ": the best move, then row 0 of PV up to its marker.
+    static std::string pvText(int32_t bestMove);
+
+    // Moves a node has handed to the search before its generated stages.
+    static constexpr int32_t TRIED_MOVES = 8;
+    // Ordering value that marks a killer which refuted with a mate score.
+    static constexpr int32_t MATE_KILLER_MARK = 200;
+
+    // One node's moves, handed out stage by stage (SEARCH_HASH first).
+    struct NodeMoves {
+        MoveList list;
+        std::array<int32_t, TRIED_MOVES> tried;
+        int32_t triedCount = 0;
+        int32_t stage = SEARCH_HASH; // the stage of the move handed out last
+        int32_t next = -1;           // list index of the stage's next move
+        int32_t low = 0;             // lowest list index of the stage's range
+        int32_t captures = 0;        // captures generated; quiet moves go behind them
+        int32_t deferred = -1;       // captures put aside for the last stage sit above this
+        int32_t firstHashMove = 0;   // the table's move for the node, 0 for none
+        bool inCheck = false;        // hash moves, then the evasions, then the end
+
+        bool isTried(int32_t move) const;
+        void addTried(int32_t move);
+    };
+    // Stage SEARCH_HASH: the table's moves for the node (after an internal
+    // deepening search when there are none), ready to be handed out.
+    void startMoves(NodeMoves& node, int side, int32_t depth, int64_t alpha, int64_t beta, bool sideInCheck,
+                    int32_t index);
+    // The node's next move, false when none is left. testLegal: the mover's
+    // king must be tested after the move is made.
+    bool nextMove(NodeMoves& node, int side, int32_t& move, bool& testLegal);
+    // Whether a stored killer is a quiet move that side can make now.
+    bool verifyKiller(int side, int32_t move) const;
+    // A quiet move refuted at ply thisDepth with score: it becomes the
+    // ply's first killer, marked as a mate killer for a mate score.
+    static void recordKiller(int32_t move, int64_t score);
+
+    // What the root search keeps across its iterations.
+    struct RootState {
+        int32_t bestMove = 0;
+        bool haveBest = false;   // a best move exists in this search
+        int64_t lastScore = 0;   // the score of the latest best move
+        bool iterationBest = false; // a move became best in this iteration
+        // Row 0 of PV as it stood when the best move became best.
+        std::array<int32_t, MAX_PLY> bestLine{};
+    };
+
+private:
+    // The node's static evaluation where the line reaches the last ply the
+    // per-ply tables hold; the row ends as at a stand pat.
+    int64_t lastPlyScore(int side, int64_t alpha, int64_t beta) const;
+    // Capture worth searching before the killers and quiet moves.
+    bool isGoodCapture(int side, int32_t move) const;
+    // The move type the quiet-move generator gives the piece's step from
+    // from to to in the current position.
+    int32_t quietMoveType(int32_t piece, int32_t from, int32_t to) const;
+    // Makes the previous iteration's line, storing each of its moves as the
+    // table's move for the position it is played in, and takes it back.
+    void storeLineAsHashMoves();
+    // One iteration's search of the root moves at depth; see root.cpp.
+    void searchRoot(int side, int32_t depth, MoveList& moves, std::array<int32_t, MAX_MOVES>& scores,
+                    int32_t count, RootState& state);
 
 private:
     // Handles one waiting line, if any; true when it ends the search.

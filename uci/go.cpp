@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "platform/convert.h"
 #include "platform/output.h"
+#include "search/search.h"
 #include "uci/numbers.h"
 #include "uci/uci.h"
 
@@ -86,4 +87,15 @@ Main::GoLimits Main::readGoLimits(const std::string& line, int turn) {
         return limits;
     const TimeBudget budget = turn == 1 ? allocateTime(btime, binc, togo) : allocateTime(wtime, winc, togo);
     return {budget.searchTime, budget.maximumTime, kDepthLimit, false, ""};
+}
+
+void Main::go() {
+    const GoLimits limits = readGoLimits(cmd, Board->getTurn());
+    // A GUI waits for the bestmove whatever the line held: name the fault
+    // and search with the fallback limits.
+    if (!limits.problem.empty()) Output::line("info string " + limits.problem);
+    const std::string move =
+        theSearch->search(limits.searchTime, limits.maximumTime, limits.maxDepth, limits.infinite);
+    Output::line("bestmove " + move);
+    if (Engine::quitRequested) sessionOver = true;
 }

@@ -85,6 +85,9 @@ void Main::uci() {
             perftCommand(true);
         } else if (startsWith(cmd, "position")) {
             position();
+        } else if (startsWith(cmd, "go")) {
+            go();
+            if (sessionOver) return; // "quit" or the end of input came during the search
         } else if (cmd == "ucinewgame") {
             ucinewgame();
         }

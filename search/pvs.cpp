@@ -1,0 +1,281 @@
+// Principal-variation search: fail-soft alpha-beta with null windows over
+// the main table, razoring, futility pruning, a null move, check and
+// pawn-push extensions, late-move reductions, repetition draws and mate and
+// stalemate scores. The moves come from the staged supply (movesupply.cpp).
+#include "board/board.h"
+#include "board/move.h"
+#include "board/tables.h"
+#include "search/evaluation.h"
+#include "search/search.h"
+
+namespace {
+
+// Razoring: at this depth, this far below alpha, search one ply less.
+constexpr int32_t kRazorDepth = 3;
+constexpr int64_t kRazorMargin = 900;
+// Futility: margins at depths 2 and 1 for moves that cannot reach alpha.
+constexpr int64_t kFutilityMargin2 = 500;
+constexpr int64_t kFutilityMargin1 = 200;
+// A pawn reaching its seventh rank is extended while material is at most this.
+constexpr int32_t kPawnPushMaterial = 4999;
+// Late-move reductions: moves searched before quiet moves are reduced, in a
+// null window and in a wider one.
+constexpr int32_t kReduceAfterNullWindow = 3;
+constexpr int32_t kReduceAfterWideWindow = 14;
+// The entry type of a node without legal moves (mate or stalemate).
+constexpr int32_t kNoMovesEntry = 4;
+
+// The mover's history counter of a move's squares.
+int16_t& historyOf(int side, int32_t move) {
+    auto& table = side == 1 ? Engine::Hist : Engine::Hist2;
+    return table[MoveFunctions::getFrom(move)][MoveFunctions::getTo(move)];
+}
+
+// C++20 wraps the 16-bit counter on conversion, as 16-bit arithmetic does.
+void countInHistory(int side, int32_t move) {
+    int16_t& counter = historyOf(side, move);
+    counter = static_cast<int16_t>(counter + 1);
+}
+
+} // namespace
+
+int64_t Engine::Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool afterNull, bool sideInCheck,
+                    bool noPrune, bool noHashCut) {
+    // Step 1. Entry and the clock check by node count.
+    ++thisDepth;
+    ++nodes;
+    if (nodes >= nextTimeCheck && !timeLeft()) {
+        stop = true;
+        return 0;
+    }
+    if (stop) return 0;
+    // The per-ply tables end here: no deeper line.
+    if (thisDepth >= MAX_PLY - 1) return lastPlyScore(side, alpha, beta);
+
+    Board& b = *chessBoard;
+    TransTable& table = *HashTable;
+    const int32_t index = static_cast<int32_t>(b.hashValue % static_cast<uint64_t>(Global::HASHSIZE));
+    const int64_t material = b.GetMaterialScore(side);
+
+    // Step 2. Razoring: far below alpha at depth 3, search the node as depth 2.
+    bool razored = false;
+    if (!noPrune && !sideInCheck && depth == kRazorDepth && material + kRazorMargin <= alpha &&
+        b.getNumberOfPieces(-side) > 3) {
+        depth = kRazorDepth - 1;
+        razored = true;
+    }
+
+    // Step 3. Table probe.
+    int32_t nullFlag = 0;
+    const int32_t slot = table.hasHash(index);
+    if (slot != 1) {
+        table.setNew(index, slot, ancient);
+        int64_t v = table.getValue(index, slot);
+        const int32_t d = table.getDepth(index, slot);
+        switch (table.getType(index, slot)) {
+        case HASH_ALPHA:
+            if (!noHashCut && d >= depth && v <= alpha) {
+                ++nodes;
+                return v;
+            }
+            break;
+        case HASH_EXACT:
+            if (!noHashCut && d >= depth && alpha < v && v < beta) {
+                SavePV(TT_PV);
+                ++nodes;
+                return v;
+            }
+            break;
+        case HASH_BETA:
+            if (!noHashCut && d >= depth && v >= beta) {
+                ++nodes;
+                return v;
+            }
+            break;
+        case kNoMovesEntry:
+            // Mate or stalemate holds at any depth; a mate is scored at this ply.
+            if (v == -MATE_SCORE) v = thisDepth - MATE_SCORE;
+            if (alpha < v && v < beta) SavePV(TT_PV);
+            return v;
+        default:
+            break;
+        }
+        nullFlag = table.getNullFail(index, slot);
+    }
+
+    // Step 4. Futility: too far below alpha for quiet moves to matter.
+    bool futile = false;
+    int64_t margin = 0;
+    if (!noPrune && !sideInCheck) {
+        if (depth == 2 && material + kFutilityMargin2 <= alpha) {
+            futile = true;
+            margin = kFutilityMargin2;
+        } else if (depth == 1 && material + kFutilityMargin1 <= alpha) {
+            futile = true;
+            margin = kFutilityMargin1;
+        }
+    }
+
+    // Step 5. Null move: if passing still reaches beta, the node fails high.
+    if (!razored && !futile && !sideInCheck && !afterNull && nullFlag != 1 && b.bitboard != b.pawnsKings &&
+        b.getMinNumberOfPieces() >= 2) {
+        b.SwitchTurn();
+        const int32_t reduction = (depth >= 7 && b.getMaxNumberOfPieces() > 3) ? 3 : 2;
+        int64_t v;
+        if (depth - reduction - 1 > 0)
+            v = -Max(-side, depth - reduction - 1, -beta, -beta + 1, true, false, false, false);
+        else
+            v = -Quies(-side, 0, -beta, -beta + 1);
+        --thisDepth;
+        b.SwitchTurn();
+        if (v >= beta) {
+            if (!stop) table.addHash(index, 0, v, depth, HASH_BETA, 0, ancient);
+            return v;
+        }
+        // Passing gets us mated: a threat; later probes skip the null move.
+        if (v <= -MATE_THRESHOLD) nullFlag = 1;
+    }
+
+    // Step 6. The moves, stage by stage.
+    NodeMoves node;
+    startMoves(node, side, depth, alpha, beta, sideInCheck, index);
+    int64_t best = VALUE_START;
+    int32_t bestMove = node.firstHashMove;
+    int32_t searched = 0;
+    int32_t pruned = 0;
+    bool legalSeen = false;
+    bool alphaRaised = false;
+    bool pvFromDraw = false;
+
+    int32_t m;
+    bool testLegal;
+    while (nextMove(node, side, m, testLegal)) {
+        const int32_t repeated = b.MakeMove(m, true);
+        if (testLegal && inCheck(side)) {
+            b.UnMake(m, true);
+            continue;
+        }
+
+        int64_t v;
+        // A repetition or the hundred-ply limit scores a draw unsearched.
+        const bool draw = repeated >= 2;
+        if (draw) {
+            v = 0;
+        } else {
+            const int32_t piece = MoveFunctions::getPiece(m);
+            const int32_t to = MoveFunctions::getTo(m);
+            const bool isPawn = piece % 6 == Global::PIECE_PAWN;
+            const bool givesCheck = inCheck(-side);
+            int32_t extension = 0;
+            bool pawnPush = false;
+            if (givesCheck) {
+                extension = 1;
+            } else if (isPawn && ((to >> 3) == 6 || (to >> 3) == 1) && b.getTotalValue() <= kPawnPushMaterial &&
+                       !sideInCheck) {
+                extension = 1;
+                pawnPush = true;
+            }
+            const bool passed = isPawn && Evaluation2::isPassedPawn(side, to);
+
+            // Step 7. Futility pruning of a move that leaves us below alpha.
+            if (futile && extension == 0 && !givesCheck && !passed && b.GetMaterialScore(side) + margin <= alpha) {
+                ++pruned;
+                b.UnMake(m, true);
+                legalSeen = true;
+                continue;
+            }
+
+            // Step 8. Late-move reduction of quiet moves.
+            const bool reduced = node.stage == NON_CAPS &&
+                                 ((alpha == beta - 1 && searched > kReduceAfterNullWindow) ||
+                                  searched > kReduceAfterWideWindow) &&
+                                 depth >= 2 && !passed && !givesCheck;
+            const int32_t newDepth = reduced ? depth - 2 : depth - 1 + extension;
+            const bool childNoPrune = pawnPush || sideInCheck;
+
+            // Step 9. Full window for the first move, null window and
+            // re-search for the others.
+            if (searched == 0) {
+                v = newDepth > 0 ? -Max(-side, newDepth, -beta, -alpha, false, givesCheck, childNoPrune, false)
+                                 : -Quies(-side, 0, -beta, -alpha);
+                --thisDepth;
+            } else {
+                v = newDepth > 0
+                        ? -Max(-side, newDepth, -alpha - 1, -alpha, false, givesCheck, childNoPrune, false)
+                        : -Quies(-side, 0, -alpha - 1, -alpha);
+                --thisDepth;
+                if (v > alpha) {
+                    if (reduced) {
+                        if (v < beta)
+                            v = -Max(-side, depth - 1, -beta, -alpha, false, givesCheck, childNoPrune, false);
+                        else
+                            v = -Max(-side, depth - 1, -beta, -alpha, false, false, false, false);
+                        --thisDepth;
+                    } else if (v < beta) {
+                        v = depth - 1 > 0
+                                ? -Max(-side, depth - 1 + extension, -beta, -alpha, false, givesCheck, childNoPrune,
+                                       false)
+                                : -Quies(-side, 0, -beta, -alpha);
+                        --thisDepth;
+                    }
+                }
+            }
+        }
+
+        b.UnMake(m, true);
+        if (stop) return 0;
+
+        // Step 10. Cut-off, or a new best line.
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                if (v >= beta) {
+                    table.addHash(index, m, v, depth, HASH_BETA, nullFlag, ancient);
+                    countInHistory(side, m);
+                    if (node.stage == NON_CAPS) recordKiller(m, v);
+                    return v;
+                }
+                bestMove = m;
+                alpha = v;
+                alphaRaised = true;
+                pvFromDraw = draw;
+                if (draw) {
+                    const int p = thisDepth;
+                    PV[p - 1][p - 1] = b.GetMoveAtDepth(p - 1);
+                    PV[p - 1][p] = m;
+                    PV[p - 1][p + 1] = SEARCHDRAW_PV;
+                    lengthPV[p - 1] = static_cast<int8_t>(p + 1);
+                }
+            }
+        }
+        ++searched;
+        legalSeen = true;
+    }
+
+    // Step 11. Mate, stalemate, or the node's entry and line.
+    if (!legalSeen) {
+        if (sideInCheck) {
+            const int64_t mated = thisDepth - MATE_SCORE;
+            if (alpha < mated && mated < beta) SavePV(MATE_PV);
+            table.addHash(index, bestMove, -MATE_SCORE, depth, kNoMovesEntry, nullFlag, ancient);
+            return mated;
+        }
+        if (alpha < 0 && 0 < beta) SavePV(SEARCHDRAW_PV);
+        table.addHash(index, bestMove, 0, depth, kNoMovesEntry, nullFlag, ancient);
+        return 0;
+    }
+
+    int32_t type = alphaRaised ? HASH_EXACT : HASH_ALPHA;
+    int64_t value = best;
+    // Pruned moves might have done better: the bound is only one-sided.
+    if (pruned > 0) {
+        if (type == HASH_EXACT)
+            type = HASH_BETA;
+        else
+            value = alpha;
+    }
+    table.addHash(index, bestMove, value, depth, type, nullFlag, ancient);
+    if (type == HASH_EXACT) countInHistory(side, bestMove);
+    if (alphaRaised && !pvFromDraw) copyPVRow();
+    return value;
+}
