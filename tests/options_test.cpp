@@ -382,3 +382,57 @@ TEST(OptionsProtocol, SetoptionAndSetvalueAnswerInUciMode) {
 
 } // namespace
 
+namespace {
+
+// Piece values and scalers are not checked, so tuning may set any 32-bit
+// value: every sum they feed (material table, evaluation, search margins)
+// must stay defined. The sanitizer build runs this against its own binary.
+TEST(OptionsProtocol, ExtremeValuesLeaveTheEngineWorking) {
+    const std::vector<std::vector<std::string>> settings = {
+        {"setvalue pawnv 2147483647", "setvalue knightv 2147483647", "setvalue bishopv 2147483647",
+         "setvalue rookv 2147483647", "setvalue queenv 2147483647"},
+        {"setvalue pawnv -2147483648", "setvalue knightv 2147483647", "setvalue bishopv -2147483648",
+         "setvalue rookv 2147483647", "setvalue queenv -2147483648"},
+        {"setvalue pawnv -2147483648", "setvalue knightv -2147483648", "setvalue bishopv 2147483647",
+         "setvalue rookv -2147483648", "setvalue queenv 2147483647"},
+        {"setvalue passerMG 2147483647", "setvalue passerMG 2147483647", "setvalue passerEG -2147483648",
+         "setvalue passerEG 2147483647", "setvalue isolatedMG 2147483647", "setvalue isolatedMG 2147483647",
+         "setvalue isolatedEG -2147483648", "setvalue isolatedEG 2147483647", "setvalue chainMG 2147483647",
+         "setvalue chainMG 2147483647", "setvalue weakMG -2147483648", "setvalue weakMG 2147483647",
+         "setvalue weakEG 2147483647", "setvalue weakEG 2147483647", "setvalue doubledMG 2147483647",
+         "setvalue doubledMG 2147483647", "setvalue doubledEG -2147483648", "setvalue doubledEG 2147483647",
+         "setvalue bishopMobilityMG 2147483647", "setvalue bishopMobilityMG 2147483647",
+         "setvalue bishopMobilityEG -2147483648", "setvalue bishopMobilityEG 2147483647",
+         "setvalue knightMobilityMG 2147483647", "setvalue knightMobilityMG 2147483647",
+         "setvalue knightMobilityEG -2147483648", "setvalue knightMobilityEG 2147483647"},
+    };
+    // Positions with isolated, doubled, weak, chained and candidate pawns,
+    // minor pieces to move, and promotions with and without a capture.
+    const std::vector<std::string> positions = {
+        "position startpos moves e2e4 d7d5 e4d5 d8d5 b1c3 d5a5 d2d4 c7c6 g1f3 c8g4",
+        "position fen 4k3/1p3pp1/p1p4p/P7/1P2P1P1/2N1BN2/5P1P/4K3 w - - 0 1",
+        "position fen 8/5P2/2n1k3/8/2B5/8/1p3K2/8 b - - 0 1",
+        "position fen 4r1n1/5P2/2n5/7k/2B5/8/1p3K2/R7 w - - 0 1",
+        "position fen 4r1n1/5P2/2n5/7k/2B5/8/1p3K2/R7 b - - 0 1",
+    };
+    for (const auto& lines : settings) {
+        SCOPED_TRACE(lines.front());
+        EngineProcess engine;
+        engine.send("uci");
+        for (const auto& line : lines) engine.send(line);
+        // A search reads the lines sent while it runs: wait for its answer.
+        for (const auto& position : positions) {
+            SCOPED_TRACE(position);
+            engine.send(position);
+            engine.send("eval_dump_white");
+            engine.send("go depth 4");
+            EXPECT_TRUE(engine.waitFor("bestmove ", 60000));
+        }
+        engine.send("isready");
+        EXPECT_TRUE(engine.waitFor("readyok"));
+        engine.send("quit");
+        EXPECT_EQ(engine.wait(), 0) << engine.stderrText();
+    }
+}
+
+} // namespace
