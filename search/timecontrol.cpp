@@ -66,7 +66,9 @@ void Engine::GotoTimeState(int32_t state) {
     default:
         break;
     }
-    nextTimeCheck = nodes + nodeBudget(now);
+    // Never put off a clock check already due: past the deadline the root
+    // enters a state after every move, and each would buy another 10 ms.
+    nextTimeCheck = std::min(nextTimeCheck, nodes + nodeBudget(now));
 }
 
 // Reads at most one waiting line. "stop" ends the search; "quit" and the end
