@@ -3,11 +3,11 @@
 #include "board/board.h"
 #include "search/evaluation.h"
 
-// Pawns normally stand on ranks 2 to 7, but FEN input can put one on its
-// first or last rank. The squares beside, behind and in front of a pawn are
-// therefore taken by shifts that drop whatever leaves the board, and the
-// king distances to a square in front that does not exist count as 0 (such
-// a pawn's passed bonus is 0 anyway).
+// Pawns normally stand on ranks 2 to 7; FEN input refuses others, but the
+// placement primitives do not. The squares beside, behind and in front of
+// a pawn are therefore taken by shifts that drop whatever leaves the board,
+// and the king distances to a square in front that does not exist count as
+// 0 (such a pawn's passed bonus is 0 anyway).
 
 namespace {
 

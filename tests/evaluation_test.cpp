@@ -10,6 +10,8 @@
 #include "platform/failure.h"
 #include "platform/output.h"
 #include "search/evaluation.h"
+#include "search/search.h"
+#include "uci/uci.h"
 
 namespace {
 
@@ -319,7 +321,7 @@ TEST_F(EvaluationTest, ACentreCountBeyondTheTableTakesItsLastEntry) {
 }
 
 TEST_F(EvaluationTest, PawnsOnTheirFirstOrLastRankStayOnTheBoard) {
-    // FEN input can place these; nothing may be read off the board.
+    // The placement primitives accept these; nothing may be read off the board.
     setPosition("Pe8 Pa1 pd1 ph8 Kc3 kf6", -1);
     E::getEval(-1, -kWide, kWide);
     EXPECT_EQ(E::passBits, bitOf("e8") | bitOf("a1") | bitOf("d1") | bitOf("h8"));
@@ -342,7 +344,8 @@ struct MirrorPosition {
     int turn, wCastle, bCastle;
 };
 
-// The Parts define two asymmetries between the colours, both in king safety:
+// The evaluation treats the colours differently in two places, both in king
+// safety:
 //  - a white king on rank 7 or 8 gets a zone of two or one ranks, while a
 //    black king on rank 2 or 1 gets ranks 1 to 3;
 //  - white's zone is moved down as a signed value, so a zone holding h8
@@ -391,6 +394,32 @@ MirrorPosition randomPosition(std::mt19937& rng) {
     }
 }
 
+// The positions of random legal games from the start, each as men in
+// piece-list order with side to move and castle states. Positions with a
+// second queen of one colour are left out: the material key reads it as
+// other men, and the queen correction restores the balance but not the
+// imbalance terms the table took from those men.
+std::vector<MirrorPosition> randomGamePositions(int games) {
+    ensureStartUp();
+    Board& b = Board::getInstance();
+    std::vector<MirrorPosition> positions;
+    for (int g = 0; g < games; ++g) {
+        b.newGame();
+        while (Main::theSearch->RandomSearch() == 0) {
+            if (b.numberWhiteQueens > 1 || b.numberBlackQueens > 1) continue;
+            MirrorPosition p;
+            for (int piece = 0; piece < 12; ++piece)
+                for (int i = 0; i < Board::pieceTotals[piece]; ++i)
+                    p.men.push_back({Board::pieceList[piece][i], piece});
+            p.turn = b.turn;
+            p.wCastle = b.wCastle;
+            p.bCastle = b.bCastle;
+            if (kingsWhereColoursAgree(p.men)) positions.push_back(p);
+        }
+    }
+    return positions;
+}
+
 TEST(ColourMirror, MirroredPositionsScoreTheSameForTheSideToMove) {
     ensureStartUp();
     std::vector<MirrorPosition> positions;
@@ -410,6 +439,9 @@ TEST(ColourMirror, MirroredPositionsScoreTheSameForTheSideToMove) {
     for (const auto& h : handMade) positions.push_back({parseMen(h.men), h.turn, h.wCastle, h.bCastle});
     std::mt19937 rng(20240611);
     for (int i = 0; i < 3000; ++i) positions.push_back(randomPosition(rng));
+    const std::vector<MirrorPosition> played = randomGamePositions(12);
+    ASSERT_GT(played.size(), 500u);
+    positions.insert(positions.end(), played.begin(), played.end());
 
     // Small tables, cleared before every evaluation, keep the caches out of it.
     const int32_t evalSize = Global::EvalHASHSIZE, pawnSize = Global::PawnHASHSIZE;

@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "board_check.h"
+#include "platform/failure.h"
 #include "search/hashtable.h"
 
 namespace {
@@ -149,6 +150,18 @@ TEST_F(MainTableTest, RestampingSlotOneOfAnotherAgeMovesItIntoSlotZero) {
     const std::vector<uint64_t> before = t.Table2;
     t.setNew(2, 1, 6); // a miss's slot number changes nothing
     EXPECT_EQ(t.Table2, before);
+}
+
+// Every index is a remainder by the size, so a size without entries (an
+// option value of 0, or one whose product overflowed) must not make a table.
+TEST(TableSizeTest, ATableNeedsAnEntry) {
+    ensureStartUp();
+    for (int type : {0, 1, 2}) {
+        EXPECT_THROW(TransTable(0, type), EngineFailure) << type;
+        EXPECT_THROW(TransTable(-262144, type), EngineFailure) << type;
+        EXPECT_NO_THROW(TransTable(1, type)) << type;
+    }
+    EXPECT_NO_THROW(TransTable(0, 5)); // no storage of its own
 }
 
 TEST(PawnTableTest, EntriesRoundTripThroughTheBiases) {
