@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kDepth = 7;
+constexpr int32_t kDepth = 8;
 // Times of a search bounded by depth alone.
 constexpr int32_t kNoTimeLimit = 9999999;
 

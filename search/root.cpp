@@ -171,7 +171,8 @@ std::string Engine::search(int32_t searchTime, int32_t maximumTime, int32_t maxD
     const int side = b.getTurn();
     startClock(searchTime, maximumTime, infinite);
 
-    // History ages by a tenth each search and starts afresh every 16 moves.
+    // The age stamped on this search's table entries. History keeps a tenth
+    // of its counts from one search to the next, and none at age 7.
     ancient = (b.getCount() / 2) >> 3;
     for (auto* table : {&Hist, &Hist2})
         for (auto& row : *table)

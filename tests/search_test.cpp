@@ -3,7 +3,9 @@
 // pruning and the limits of the per-ply tables.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <regex>
+#include <sstream>
 #include <set>
 
 #include "board/board.h"
@@ -135,6 +137,38 @@ TEST_F(Search, FixedDepthSearchIsRepeatable) {
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(std::regex_replace(first[i], nps, ""), std::regex_replace(second[i], nps, ""));
     EXPECT_EQ(a, b);
+}
+
+// Every line printed is playable from the root: each word a legal move of
+// the side to move where it stands.
+TEST_F(Search, PrintedLinesArePlayable) {
+    const char* fens[] = {
+        "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8",
+        "4rrk1/pp1n3p/3q2pQ/2p1pb2/2PP4/2P3N1/P2B2PP/4RRK1 b - - 7 19",
+        "rq3rk1/ppp2ppp/1bnpb3/3N2B1/3NP3/7P/PPPQ1PP1/2KR3R w - - 7 14",
+        "r1bbk1nr/pp3p1p/2n5/1N4p1/2Np1B2/8/PPP2PPP/2KR1B1R w kq - 0 13",
+        "r3r1k1/2p2ppp/p1p1bn2/8/1q2P3/2NPQN2/PPP3PP/R4RK1 b - - 2 15",
+        "3r1rk1/p5pp/bpp1pp2/8/q1PP1P2/b3P3/P2NQRPP/1R2B1K1 b - - 6 22",
+    };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        setPosition(fen);
+        std::vector<std::string> lines;
+        searchToDepth(7, lines);
+        for (const auto& line : lines) {
+            setPosition(fen);
+            std::istringstream words(line.substr(line.find(" pv ") + 4));
+            std::vector<std::string> pv(std::istream_iterator<std::string>{words}, {});
+            ASSERT_GE(pv.size(), 2u) << line;
+            for (size_t i = 0; i + 1 < pv.size(); ++i) {
+                const int32_t m = moveWord(pv[i]);
+                ASSERT_NE(m, 0) << "move " << i + 1 << " of " << line;
+                board().MakeMove(m, false);
+            }
+        }
+    }
 }
 
 TEST_F(Search, ScoreTextOfTheInfoLine) {
