@@ -92,7 +92,9 @@ bool Engine::pollInput() {
 }
 
 bool Engine::timeLeft() {
-    if (quitRequested || pollInput()) return false;
+    // A stopped search reads no more: the lines behind "stop" are the
+    // command loop's.
+    if (stop || quitRequested || pollInput()) return false;
     const int64_t now = Clock::millis();
     if (infiniteTimeControl) {
         nextTimeCheck += kInfiniteCheckNodes;

@@ -47,6 +47,7 @@ protected:
         Engine::input = nullptr;
         Output::capture = nullptr;
         Engine::quitRequested = false;
+        Engine::stop = false;
     }
     // Moves the clock start `ms` into the past, keeping the deadline's
     // distance from the start.
@@ -226,6 +227,17 @@ TEST_F(TimeControl, StopLeavesTheNodeBudgetAlone) {
     in.waiting = true;
     EXPECT_FALSE(Engine::timeLeft());
     EXPECT_EQ(Engine::nextTimeCheck, 77);
+}
+
+TEST_F(TimeControl, AStoppedSearchReadsNoMore) {
+    Engine::startClock(60000, 60000, true);
+    in.lines = {"stop", "position startpos moves e2e4", "go depth 3"};
+    in.waiting = true;
+    EXPECT_FALSE(Engine::timeLeft());
+    Engine::stop = true; // as the search does on that answer
+    EXPECT_FALSE(Engine::timeLeft());
+    EXPECT_FALSE(Engine::timeLeft());
+    EXPECT_EQ(in.lines, (std::deque<std::string>{"position startpos moves e2e4", "go depth 3"}));
 }
 
 TEST_F(TimeControl, EndOfInputEndsTheSearchForGood) {
