@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -193,6 +194,11 @@ public:
     // Whether the base position of the game came from FEN input rather than
     // from a new game.
     bool fenBase = false;
+
+    // ---- game files (gamefile.cpp)
+
+    // Hands `file` to the bound history writer, which writes the game into it.
+    void callFileWrite(const std::string& file);
 
     // A new game also resets the search's main table and the evaluation's
     // tables; those live above the board, so the entry wires these hooks.

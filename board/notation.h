@@ -45,6 +45,13 @@ public:
     // the list. Defined with the position command.
     void acceptMoves(std::string_view moves);
 
+    // ---- game files (gamefile.cpp)
+
+    // Writes the current game into `file` from its start: the tag block, then
+    // every history entry exactly as recorded. A failure to open, write or
+    // close is reported on standard output and the call returns normally.
+    void historyToFile(const std::string& file);
+
     static inline std::array<std::string, 64> boardString; // [square] "a1".."h8"
     static inline std::array<std::string, 12> pieceSt;     // [piece] letter, "" for pawns
     static inline std::vector<std::string> history;        // one entry per recorded move

@@ -22,6 +22,11 @@ inline Int truncateTo(double v) {
 }
 
 inline int32_t toInt32(double v) { return truncateTo<int32_t>(v); }
+
+// A wider result taken modulo 2^32 as a signed 32-bit value. Sums of values
+// that come from outside unchecked (piece values, tuned evaluation tables)
+// wrap this way instead of overflowing.
+inline int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint64_t>(v)); }
 inline int64_t toInt64(double v) { return truncateTo<int64_t>(v); }
 
 } // namespace Convert

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "platform/convert.h"
 #include "platform/output.h"
 
 namespace {
@@ -140,8 +141,8 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
             SetPawnAttack(0);
             SetPawnAttack(1);
             GetPawnsScore(0, b.whitepawns, b.blackpawns);
-            pawnScore[MIDDLE_GAME] = -pawnScore[MIDDLE_GAME];
-            pawnScore[END_GAME] = -pawnScore[END_GAME];
+            pawnScore[MIDDLE_GAME] = Convert::wrap32(-int64_t{pawnScore[MIDDLE_GAME]});
+            pawnScore[END_GAME] = Convert::wrap32(-int64_t{pawnScore[END_GAME]});
             GetPawnsScore(1, b.blackpawns, b.whitepawns);
             PawnTable->addPawnHash(pawnIndex, pawnKey, pawnScore[MIDDLE_GAME], pawnScore[END_GAME],
                                    centre, passBits, boardAttacks[0][PAWN_BOARD],
@@ -158,11 +159,11 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
     // 12-13. The lazy estimate, and its cut more than LAZY_MARGIN outside
     // the window (strict below, not above).
     const double estimate =
-        (develop + castle + pawnScore[MIDDLE_GAME] + passScore[MIDDLE_GAME]) *
+        Convert::wrap32(int64_t{develop} + castle + pawnScore[MIDDLE_GAME] + passScore[MIDDLE_GAME]) *
             static_cast<double>(midGameCoefficient) +
-        (pawnScore[END_GAME] + passScore[END_GAME] + endKingSafety) *
+        Convert::wrap32(int64_t{pawnScore[END_GAME]} + passScore[END_GAME] + endKingSafety) *
             static_cast<double>(endGameCoefficient) +
-        (trapped + material + tempo);
+        Convert::wrap32(int64_t{trapped} + material + tempo);
     const int32_t lazy = wrapMul(side, truncToInt32(estimate));
     if (wrapAdd(lazy, LAZY_MARGIN) < alpha) {
         EvalTableLazy->addEvalHash(index, key, lazy);
@@ -211,13 +212,13 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
 
     // 17-18. Centre value, then the blend in double precision.
     centre = centreValue(centre);
-    const int32_t mid = centre + develop + castle + kingSafety + pawnShield +
-                        pawnScore[MIDDLE_GAME] + passScore[MIDDLE_GAME] + mobility[MIDDLE_GAME] +
-                        rookEval[MIDDLE_GAME];
-    const int32_t end = pawnScore[END_GAME] + passScore[END_GAME] + endKingSafety +
-                        rookEval[END_GAME] + mobility[END_GAME];
-    const int32_t flat =
-        knightEval + bishopEval + queenEval + tempo + hungPenalty + material + trapped;
+    const int32_t mid = Convert::wrap32(int64_t{centre} + develop + castle + kingSafety + pawnShield +
+                                        pawnScore[MIDDLE_GAME] + passScore[MIDDLE_GAME] +
+                                        mobility[MIDDLE_GAME] + rookEval[MIDDLE_GAME]);
+    const int32_t end = Convert::wrap32(int64_t{pawnScore[END_GAME]} + passScore[END_GAME] + endKingSafety +
+                                        rookEval[END_GAME] + mobility[END_GAME]);
+    const int32_t flat = Convert::wrap32(int64_t{knightEval} + bishopEval + queenEval + tempo + hungPenalty +
+                                         material + trapped);
     const double value = mid * static_cast<double>(midGameCoefficient) +
                          end * static_cast<double>(endGameCoefficient) + flat;
     finalScore = wrapMul(side, truncToInt32(value));

@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/move.h"
 #include "board/movehelper.h"
+#include "platform/convert.h"
 #include "board/tables.h"
 #include "search/search.h"
 
@@ -71,7 +72,7 @@ inline void pieceCaptures(const Board& b, int piece, uint64_t enemy, int ownCast
             add(moves, n,
                 MoveFunctions::makeMove(to, from, piece, victim,
                                         captureType(piece, victim, to, ownCastle, enemyCastle)),
-                G::values[victim] + G::invValues[piece]);
+                Convert::wrap32(int64_t{G::values[victim]} + G::invValues[piece]));
         }
     }
 }
@@ -95,16 +96,16 @@ inline void pawnCaptures(uint64_t targets, int back, int pawn, int passant, uint
         const int from = to + back;
         if (to == passant) {
             add(moves, n, MoveFunctions::makeMove(to, from, pawn, -1, G::EN_PASSANT_CAP),
-                G::values[G::PIECE_PAWN] + 4);
+                Convert::wrap32(int64_t{G::values[G::PIECE_PAWN]} + 4));
             continue;
         }
         const int victim = Board::piece_in_square[to];
         if (G::set_Mask[to] & lastRank)
             add(moves, n, MoveFunctions::makeMove(to, from, pawn, victim, G::PROMO_Q),
-                G::values[victim] + 700);
+                Convert::wrap32(int64_t{G::values[victim]} + 700));
         else
             add(moves, n, MoveFunctions::makeMove(to, from, pawn, victim, G::ORDINARY_CAPTURE),
-                G::values[victim] + 4);
+                Convert::wrap32(int64_t{G::values[victim]} + 4));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <bit>
 
 #include "board/board.h"
+#include "platform/convert.h"
 #include "search/evaluation.h"
 
 // Pawns normally stand on ranks 2 to 7; FEN input refuses others, but the
@@ -53,7 +54,8 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
     const int enemy = colour ^ 1;
     const uint64_t enemyAttacks = boardAttacks[enemy][PAWN_BOARD];
     const uint64_t allPawns = ownPawns | enemyPawns;
-    int32_t mg = 0, eg = 0;
+    // Wide enough for eight pawns' terms at any tuned table value.
+    int64_t mg = 0, eg = 0;
 
     for (uint64_t rest = ownPawns; rest; rest &= rest - 1) {
         const int sq = std::countr_zero(rest);
@@ -72,7 +74,7 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
         // 3. Doubled: only a pawn with own pawns ahead on its file pays.
         const int n = std::popcount(Global::mask_in_front[colour][sq] & ownPawns);
         if (n > 0) {
-            const int times = n == 1 ? 1 : 2;
+            const int64_t times = n == 1 ? 1 : 2;
             mg -= times * DoubledPawn[MIDDLE_GAME][f];
             eg -= times * DoubledPawn[END_GAME][f];
         }
@@ -135,8 +137,8 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
             eg += CandidatePawnBonus[END_GAME][rr];
         }
     }
-    pawnScore[MIDDLE_GAME] += mg;
-    pawnScore[END_GAME] += eg;
+    pawnScore[MIDDLE_GAME] = Convert::wrap32(pawnScore[MIDDLE_GAME] + mg);
+    pawnScore[END_GAME] = Convert::wrap32(pawnScore[END_GAME] + eg);
 }
 
 // The passed-pawn bonus known before the pieces are scored: by relative

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "platform/convert.h"
 #include "search/evaluation.h"
 
 namespace {
@@ -78,8 +79,10 @@ void scoreAttacks(int colour, int slot, uint64_t attacks, uint64_t area,
     E::boardAttacks[colour][slot] |= attacks;
     E::boardAttacks[colour][E::ALL_BOARD] |= attacks;
     const int count = std::popcount(attacks & area);
-    E::mobility[E::MIDDLE_GAME] += w * table[E::MIDDLE_GAME][count];
-    E::mobility[E::END_GAME] += w * table[E::END_GAME][count];
+    E::mobility[E::MIDDLE_GAME] =
+        Convert::wrap32(int64_t{E::mobility[E::MIDDLE_GAME]} + int64_t{w} * table[E::MIDDLE_GAME][count]);
+    E::mobility[E::END_GAME] =
+        Convert::wrap32(int64_t{E::mobility[E::END_GAME]} + int64_t{w} * table[E::END_GAME][count]);
     E::centre += w * std::popcount(attacks & E::CENTER_BITS);
 }
 

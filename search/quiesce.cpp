@@ -64,8 +64,9 @@ int64_t Engine::Quies(int side, int32_t qdepth, int64_t alpha, int64_t beta) {
             const int32_t to = MoveFunctions::getTo(m);
             const int32_t from = MoveFunctions::getFrom(m);
             const int32_t victim = Board::piece_in_square[to];
-            const int64_t gain = (victim == -1 ? Global::values[Global::PIECE_PAWN] : Global::values[victim]) -
-                                 Global::values[Board::piece_in_square[from]];
+            const int64_t gain =
+                int64_t{victim == -1 ? Global::values[Global::PIECE_PAWN] : Global::values[victim]} -
+                Global::values[Board::piece_in_square[from]];
             const int64_t margin = std::max<int64_t>(alpha - standPat, 0);
             if (gain < margin && SEE::getSEE(side, to, from, MoveFunctions::moveType(m)) < margin) {
                 best = alpha;

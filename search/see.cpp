@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "board/tables.h"
+#include "platform/convert.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ int32_t SEE::getSEE(int side, int to, int from, int moveType) {
     case G::PROMO_B:
     case G::PROMO_N: {
         const int32_t promoted = G::values[promotedPiece(moveType)];
-        const int32_t gain = promoted - G::values[G::PIECE_PAWN];
+        const int32_t gain = Convert::wrap32(int64_t{promoted} - G::values[G::PIECE_PAWN]);
         const int victim = Board::piece_in_square[to];
-        x.theirs.append(entry(victim == -1 ? gain : G::values[victim] + gain, 0));
+        x.theirs.append(entry(victim == -1 ? gain : Convert::wrap32(int64_t{G::values[victim]} + gain), 0));
         x.mine.append(entry(promoted, from));
         break;
     }

@@ -66,7 +66,9 @@ void Engine::GotoTimeState(int32_t state) {
     default:
         break;
     }
-    nextTimeCheck = nodes + nodeBudget(now);
+    // Never put off a clock check already due: past the deadline the root
+    // enters a state after every move, and each would buy another 10 ms.
+    nextTimeCheck = std::min(nextTimeCheck, nodes + nodeBudget(now));
 }
 
 // Reads at most one waiting line. "stop" ends the search; "quit" and the end
@@ -90,7 +92,9 @@ bool Engine::pollInput() {
 }
 
 bool Engine::timeLeft() {
-    if (quitRequested || pollInput()) return false;
+    // A stopped search reads no more: the lines behind "stop" are the
+    // command loop's.
+    if (stop || quitRequested || pollInput()) return false;
     const int64_t now = Clock::millis();
     if (infiniteTimeControl) {
         nextTimeCheck += kInfiniteCheckNodes;

@@ -26,8 +26,10 @@ TEST(TimeAllocation, BudgetsFromClockIncrementAndMovesToGo) {
         {"negative clock gives no time", -5000, 0, 40, 0, 0},
         {"negative moves to go gives no time", 60000, 0, -1, 0, 0},
         {"huge clock, one move", 2000000000, 0, 1, 1700000000, 1700000000},
-        {"most negative clock over -1 does not overflow", INT_MIN, 0, -1, 1825361100, 1825361100},
-        {"largest clock and increment saturate", INT_MAX, INT_MAX, 1, INT_MAX, INT_MAX},
+        {"most negative clock over -1 does not overflow", INT_MIN, 0, -1, 0, 0},
+        {"largest clock and increment stay in range", INT_MAX, INT_MAX, 1, 1825361099, 1825361099},
+        {"increment above the clock: no more than the clock holds", 30, 50, 40, 25, 25},
+        {"long increment, little clock", 100, 2000, 40, 85, 85},
     };
     for (const auto& c : cases) {
         const Main::TimeBudget b = Main::allocateTime(c.clock, c.increment, c.movesToGo);

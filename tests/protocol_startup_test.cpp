@@ -46,6 +46,8 @@ TEST(ProtocolStartup, SessionsGiveExactlyTheirLines) {
         {"banner then quit", {"quit"}, kBanner},
         {"quit prefix ends console mode", {"quitnow", "uci"}, kBanner},
         {"console ignores near misses of uci", {"uci ", "UCI", "Uci", " uci", "quit"}, kBanner},
+        {"console ignores near misses of RandomTest", {"RandomTest ", "randomtest", " RandomTest", "quit"}, kBanner},
+        {"RandomTest is a console command only", {"uci", "RandomTest", "quit"}, concat({kBanner, kUciStart})},
         {"uci start lines", {"uci", "quit"}, concat({kBanner, kUciStart})},
         {"isready whole line only",
          {"uci", "isready", "isready ", "ISREADY", "isready"},

@@ -47,6 +47,7 @@ protected:
         Engine::input = nullptr;
         Output::capture = nullptr;
         Engine::quitRequested = false;
+        Engine::stop = false;
     }
     // Moves the clock start `ms` into the past, keeping the deadline's
     // distance from the start.
@@ -132,6 +133,7 @@ TEST_F(TimeControl, FailLowNeverPassesTheMaximum) {
 TEST_F(TimeControl, NodeBudgetFollowsSpeedAndTimeLeft) {
     Engine::startClock(1000, 1000, false);
     Engine::nodes = 5000;
+    Engine::nextTimeCheck = INT64_MAX;
     // Before the first measurement every node reads the clock.
     Engine::GotoTimeState(Engine::TIME_STATE_HAVE_1ST_MOVE);
     EXPECT_EQ(Engine::nextTimeCheck, 5000);
@@ -147,6 +149,27 @@ TEST_F(TimeControl, NodeBudgetFollowsSpeedAndTimeLeft) {
     Engine::startTime -= 10000;
     Engine::GotoTimeState(Engine::TIME_STATE_HAVE_1ST_MOVE);
     EXPECT_EQ(Engine::nextTimeCheck, 5000 + 1000);
+}
+
+TEST_F(TimeControl, StateChangesDoNotPutOffADueCheck) {
+    // Past the deadline, root moves that each take fewer nodes than 10 ms
+    // must not keep the clock unread.
+    Engine::startClock(40, 40, false);
+    Engine::startTime -= 100;
+    Engine::endTime -= 100;
+    Engine::nps = 100000; // 1000 nodes in 10 ms
+    Engine::nodes = 0;
+    Engine::nextTimeCheck = 1000;
+    for (int move = 0; move < 20; ++move) {
+        Engine::nodes += 300;
+        Engine::GotoTimeState(Engine::TIME_STATE_HAVE_1ST_MOVE);
+    }
+    EXPECT_EQ(Engine::nextTimeCheck, 1000);
+    // A check that a new state brings forward is kept.
+    Engine::nodes = 0;
+    Engine::nextTimeCheck = 5000;
+    Engine::GotoTimeState(Engine::TIME_STATE_FAIL_HIGH);
+    EXPECT_EQ(Engine::nextTimeCheck, 1000);
 }
 
 TEST_F(TimeControl, DeadlineEndsTheSearchUnlessInfinite) {
@@ -204,6 +227,17 @@ TEST_F(TimeControl, StopLeavesTheNodeBudgetAlone) {
     in.waiting = true;
     EXPECT_FALSE(Engine::timeLeft());
     EXPECT_EQ(Engine::nextTimeCheck, 77);
+}
+
+TEST_F(TimeControl, AStoppedSearchReadsNoMore) {
+    Engine::startClock(60000, 60000, true);
+    in.lines = {"stop", "position startpos moves e2e4", "go depth 3"};
+    in.waiting = true;
+    EXPECT_FALSE(Engine::timeLeft());
+    Engine::stop = true; // as the search does on that answer
+    EXPECT_FALSE(Engine::timeLeft());
+    EXPECT_FALSE(Engine::timeLeft());
+    EXPECT_EQ(in.lines, (std::deque<std::string>{"position startpos moves e2e4", "go depth 3"}));
 }
 
 TEST_F(TimeControl, EndOfInputEndsTheSearchForGood) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "board/board.h"
@@ -50,11 +52,15 @@ Main::TimeBudget Main::allocateTime(int32_t clock, int32_t increment, int32_t mo
     if (movesToGo == 0) movesToGo = DEFAULT_TOGO; // no division by zero
     // 64-bit: clock / moves to go + increment, and 3 x plan, overflow 32 bits.
     const int64_t perMove = std::max<int64_t>(0, int64_t{clock} / movesToGo + increment);
-    const int32_t plan = Convert::toInt32(kPerMoveShare * static_cast<double>(perMove));
+    const int64_t plan = Convert::toInt32(kPerMoveShare * static_cast<double>(perMove));
     const int64_t clockCap =
         Convert::toInt64(kClockShare * (static_cast<double>(clock) + static_cast<double>(increment)));
-    const int64_t maximum = std::max<int64_t>(std::min(kCapFactor * plan, clockCap), plan);
-    return {plan, static_cast<int32_t>(std::min<int64_t>(maximum, INT32_MAX))};
+    const int64_t maximum = std::max(std::min(kCapFactor * plan, clockCap), plan);
+    // The increment comes only after the move: with a clock lower than it,
+    // the budget would pass the clock and lose on time. Neither time passes
+    // the same share of the clock itself.
+    const int64_t ceiling = std::max<int64_t>(0, Convert::toInt64(kPerMoveShare * static_cast<double>(clock)));
+    return {static_cast<int32_t>(std::min(plan, ceiling)), static_cast<int32_t>(std::min(maximum, ceiling))};
 }
 
 // The first of "depth", "movetime" and "infinite" that the line contains

@@ -53,6 +53,10 @@ void Main::getCmd() {
             uci();
             return;
         }
+        if (cmd == "RandomTest") {
+            randomTest();
+            continue;
+        }
         if (cmd.rfind("quit", 0) == 0) return;
     }
 }

@@ -89,6 +89,27 @@ public:
     // Set when "quit" or the end of input reached a search: UCI mode returns.
     static inline bool sessionOver = false;
 
+    // ---- options and tuning commands (options.cpp)
+
+    // "setoption" on `cmd`: the three table sizes and the five piece values.
+    static void setoption();
+    // "setvalue" on `cmd`: the piece values and the evaluation-table scalers.
+    static void setvalue();
+
+    // ---- random-game test (randomtest.cpp)
+
+    // Plays the random games from new games, files each one by its ending
+    // and prints the five summary lines.
+    static void randomTest();
+    static constexpr int32_t RANDOM_GAMES = 1000;
+    static inline int32_t iNumberRandomGames = 0; // game being played, per run
+    // Results so far in this process; never reset, so files keep numbering.
+    static inline int32_t iNumberCheckmates = 0;
+    static inline int32_t iNumberStalemates = 0;
+    static inline int32_t iNumberDraw50Moves = 0;
+    static inline int32_t iNumberDrawRepetition = 0;
+    static inline int32_t iNumberInsufficientMaterial = 0;
+
 private:
     static void ucinewgame();
     // "perft" and "divide": the depth read from the line behind the word.

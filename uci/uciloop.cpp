@@ -85,6 +85,10 @@ void Main::uci() {
             perftCommand(true);
         } else if (startsWith(cmd, "position")) {
             position();
+        } else if (startsWith(cmd, "setoption")) {
+            setoption();
+        } else if (startsWith(cmd, "setvalue")) {
+            setvalue();
         } else if (startsWith(cmd, "go")) {
             go();
             if (sessionOver) return; // "quit" or the end of input came during the search
