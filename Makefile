@@ -2,9 +2,12 @@
 # starts it; `make test` builds and runs every test.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 4
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 
-.PHONY: all build run test sanitize-test bench clean
+.PHONY: all build run test sanitize-test fuzz bench clean
 
 all: build
 
@@ -26,8 +29,26 @@ sanitize-test:
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# Whole UCI sessions through the command loop under libFuzzer with ASan and
+# UBSan, FUZZ_WORKERS processes for FUZZ_SECONDS. A crash, a leak, an input
+# running past -timeout, running out of memory or leaving the board
+# inconsistent fails the run; the input is saved as $(FUZZ_BUILD)/crash-*
+# (or timeout-*, leak-*, oom-*) to read back with
+#   KORVEX_FUZZ_VERBOSE=1 ./$(FUZZ_BUILD)/korvex_uci_fuzz FILE
+# New inputs gather in $(FUZZ_BUILD)/corpus; fuzz/corpus holds the seeds.
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKORVEX_FUZZ=ON -DKORVEX_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target korvex_uci_fuzz
+	mkdir -p $(FUZZ_BUILD)/corpus
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ./$(FUZZ_BUILD)/korvex_uci_fuzz \
+	  -fork=$(FUZZ_WORKERS) -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
+	  -max_total_time=$(FUZZ_SECONDS) -timeout=20 -max_len=8192 -rss_limit_mb=4096 \
+	  -dict=fuzz/uci.dict -artifact_prefix=$(FUZZ_BUILD)/ -print_funcs=0 -print_final_stats=1 \
+	  $(FUZZ_BUILD)/corpus fuzz/corpus
+
 bench: build
 	./$(BUILD)/korvex_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -19,9 +19,9 @@ void writeAll(int fd, std::string_view s) {
 }
 
 void emit(int fd, std::string_view text, bool newline) {
-    if (fd == 1 && Output::capture) {
-        Output::capture->append(text);
-        if (newline) Output::capture->push_back('\n');
+    if (std::string* into = fd == 1 ? Output::capture : Output::errorCapture) {
+        into->append(text);
+        if (newline) into->push_back('\n');
         return;
     }
     if (!newline) {

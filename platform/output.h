@@ -1,5 +1,5 @@
-// Every reply leaves at once: each call writes and flushes. Tests may route
-// standard output into a string instead.
+// Every reply leaves at once: each call writes and flushes. Tests and the
+// fuzzer may route standard output and standard error into strings instead.
 #pragma once
 
 #include <string>
@@ -18,4 +18,6 @@ public:
 
     // When set, standard-output text is appended here instead of written.
     static inline std::string* capture = nullptr;
+    // When set, standard-error text is appended here instead of written.
+    static inline std::string* errorCapture = nullptr;
 };

@@ -51,13 +51,16 @@ TEST(DecimalText, AlwaysReadsBackExactlyWithOnePoint) {
     }
 }
 
-// Runs the crash handler in `dir` with the output captured.
-int crashIn(const fs::path& dir, std::string& out) {
+// Runs the crash handler in `dir` with both output streams captured.
+int crashIn(const fs::path& dir, std::string& out, std::string* err = nullptr) {
     const fs::path before = fs::current_path();
     fs::current_path(dir);
+    std::string ignored;
     Output::capture = &out;
+    Output::errorCapture = err ? err : &ignored;
     const int status = Main::crashHandler(EngineFailure("board lost its king"));
     Output::capture = nullptr;
+    Output::errorCapture = nullptr;
     fs::current_path(before);
     return status;
 }
@@ -66,9 +69,10 @@ TEST(CrashHandler, WritesTheLogAndReports) {
     TempDir dir;
     fs::create_directory(fs::path(dir.path()) / "errorLogs");
     Main::latestMoves = "e2e4 e7e5";
-    std::string out;
-    EXPECT_EQ(crashIn(dir.path(), out), 0);
+    std::string out, err;
+    EXPECT_EQ(crashIn(dir.path(), out, &err), 0);
     EXPECT_EQ(out, "info string EngineFailure: board lost its king\n");
+    EXPECT_EQ(err, "EngineFailure: board lost its king\n");
 
     std::vector<fs::path> logs;
     for (auto& e : fs::directory_iterator(fs::path(dir.path()) / "errorLogs")) logs.push_back(e.path());
