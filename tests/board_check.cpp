@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/convert.h"
+
 uint64_t pawnKeyFromScratch(const Board&) {
     uint64_t key = 0;
     for (int sq = 0; sq < 64; ++sq) {
@@ -40,7 +42,8 @@ std::string boardInconsistencies(const Board& b, bool checkKey) {
         (p < 6 ? wNo : bNo) += 1;
         if (p % 6 != 4) {
             key += Global::materialOffset[p];
-            total += Global::values[p];
+            // Tuned values may be extreme; the board's total wraps like this.
+            total = Convert::wrap32(int64_t{total} + Global::values[p]);
         }
         int i = Board::pieceListIndices[sq];
         if (i < 0 || i >= Board::pieceTotals[p] || Board::pieceList[p][i] != sq)

@@ -11,7 +11,7 @@ namespace {
 
 int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
-constexpr int R = 0, N = 1, B = 2, Q = 3, K = 4, P = 5;
+constexpr int R = 0, Q = 3, K = 4, P = 5;
 constexpr int r = 6, k = 10, p = 11, q = 9;
 
 class FenTest : public ::testing::Test {
