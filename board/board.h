@@ -86,15 +86,35 @@ public:
 
     // The attack set of the man on sq (a pawn's two capture squares); 0 when empty.
     uint64_t getAttackBoard(int sq) const;
-    // Every man of either colour that attacks sq.
-    uint64_t getAttack2(int sq) const;
+    // Every man of either colour that attacks sq. (A pawn of one colour
+    // attacks sq from where a pawn of the other colour on sq would attack.)
+    // Inline with the two king tests below: the exchange evaluation, the
+    // check test and castling call them at nearly every node.
+    uint64_t getAttack2(int sq) const {
+        return (getMagicBishopMoves(sq) & (whitebishops | blackbishops | whitequeen | blackqueen)) |
+               (getMagicRookMoves(sq) & (whiterooks | blackrooks | whitequeen | blackqueen)) |
+               (KnightMoveBoard[sq] & (whiteknights | blackknights)) |
+               (MoveHelper::getKingPosition(sq) & (whiteking | blackking)) |
+               (WhitePawnAttackBoard[sq] & blackpawns) | (BlackPawnAttackBoard[sq] & whitepawns);
+    }
     // The men of either colour, kings excepted, that could move onto sq:
     // sliders and knights attacking it and, when it is empty, pawn pushes.
     uint64_t getMovesTo(int sq) const;
-    // A black man attacks sq (the test for white's king squares).
-    bool isWhiteAttacked(int sq) const;
+    // A black man attacks sq (the test for white's king squares). Cheapest
+    // test first; stops at the first attacker found.
+    bool isWhiteAttacked(int sq) const {
+        return (WhitePawnAttackBoard[sq] & blackpawns) ||
+               (getMagicBishopMoves(sq) & (blackbishops | blackqueen)) ||
+               (getMagicRookMoves(sq) & (blackrooks | blackqueen)) || (KnightMoveBoard[sq] & blackknights) ||
+               (MoveHelper::getKingPosition(sq) & blackking);
+    }
     // A white man attacks sq (the test for black's king squares).
-    bool isBlackAttacked(int sq) const;
+    bool isBlackAttacked(int sq) const {
+        return (BlackPawnAttackBoard[sq] & whitepawns) ||
+               (getMagicBishopMoves(sq) & (whitebishops | whitequeen)) ||
+               (getMagicRookMoves(sq) & (whiterooks | whitequeen)) || (KnightMoveBoard[sq] & whiteknights) ||
+               (MoveHelper::getKingPosition(sq) & whiteking);
+    }
     // The lowest set square of b; 64 when b is empty.
     static int32_t getPos(uint64_t b) { return std::countr_zero(b); }
 
