@@ -18,16 +18,6 @@ uint64_t Board::getAttackBoard(int sq) const {
     }
 }
 
-// A pawn of one colour attacks sq from where a pawn of the other colour on
-// sq would attack.
-uint64_t Board::getAttack2(int sq) const {
-    return (getMagicBishopMoves(sq) & (whitebishops | blackbishops | whitequeen | blackqueen)) |
-           (getMagicRookMoves(sq) & (whiterooks | blackrooks | whitequeen | blackqueen)) |
-           (KnightMoveBoard[sq] & (whiteknights | blackknights)) |
-           (MoveHelper::getKingPosition(sq) & (whiteking | blackking)) |
-           (WhitePawnAttackBoard[sq] & blackpawns) | (BlackPawnAttackBoard[sq] & whitepawns);
-}
-
 // Pawns only push onto an empty square; a double step needs the square it
 // passes to be empty too.
 uint64_t Board::getMovesTo(int sq) const {
@@ -45,19 +35,4 @@ uint64_t Board::getMovesTo(int sq) const {
         if (rank == 4 && piece_in_square[sq + 8] == -1) movers |= blackpawns & Global::set_Mask[sq + 16];
     }
     return movers;
-}
-
-// Cheapest test first; stops at the first attacker found.
-bool Board::isWhiteAttacked(int sq) const {
-    return (WhitePawnAttackBoard[sq] & blackpawns) ||
-           (getMagicBishopMoves(sq) & (blackbishops | blackqueen)) ||
-           (getMagicRookMoves(sq) & (blackrooks | blackqueen)) || (KnightMoveBoard[sq] & blackknights) ||
-           (MoveHelper::getKingPosition(sq) & blackking);
-}
-
-bool Board::isBlackAttacked(int sq) const {
-    return (BlackPawnAttackBoard[sq] & whitepawns) ||
-           (getMagicBishopMoves(sq) & (whitebishops | whitequeen)) ||
-           (getMagicRookMoves(sq) & (whiterooks | whitequeen)) || (KnightMoveBoard[sq] & whiteknights) ||
-           (MoveHelper::getKingPosition(sq) & whiteking);
 }

@@ -46,22 +46,6 @@ Board::Board() {
     InitializeMaterialArray();
 }
 
-// Tables rather than branches: the piece changes from move to move, and a
-// jump or branch on it is mispredicted far more often than a load.
-namespace {
-constexpr uint64_t Board::*kPieceBoards[12] = {
-    &Board::whiterooks,   &Board::whiteknights, &Board::whitebishops, &Board::whitequeen,
-    &Board::whiteking,    &Board::whitepawns,   &Board::blackrooks,   &Board::blackknights,
-    &Board::blackbishops, &Board::blackqueen,   &Board::blackking,    &Board::blackpawns};
-constexpr uint64_t Board::*kColourBoards[12] = {
-    &Board::whitepieces, &Board::whitepieces, &Board::whitepieces, &Board::whitepieces,
-    &Board::whitepieces, &Board::whitepieces, &Board::blackpieces, &Board::blackpieces,
-    &Board::blackpieces, &Board::blackpieces, &Board::blackpieces, &Board::blackpieces};
-constexpr uint64_t ALL = ~0ULL;
-constexpr uint64_t kPawnOrKing[12] = {0, 0, 0, 0, ALL, ALL, 0, 0, 0, 0, ALL, ALL}; // [piece]
-constexpr uint64_t kPawn[12] = {0, 0, 0, 0, 0, ALL, 0, 0, 0, 0, 0, ALL};           // [piece]
-} // namespace
-
 uint64_t& Board::pieceBoard(int piece) { return this->*kPieceBoards[piece]; }
 
 void Board::setBoard(int sq, int piece) {
@@ -155,23 +139,6 @@ void Board::clearBoard(int sq) {
         break;
     }
     piece_in_square[sq] = -1;
-}
-
-void Board::updateBoard(int to, int from) {
-    const uint64_t m = Global::set_Mask[to] | Global::set_Mask[from];
-    bitboard ^= m;
-    const int piece = piece_in_square[from];
-    piece_in_square[to] = piece;
-    piece_in_square[from] = -1;
-
-    const int i = pieceListIndices[from];
-    pieceListIndices[to] = i;
-    pieceList[piece][i] = to;
-
-    this->*kColourBoards[piece] ^= m;
-    pieceBoard(piece) ^= m;
-    pawnsKings ^= m & kPawnOrKing[piece];
-    pawnHash ^= (pHash[to][piece] ^ pHash[from][piece]) & kPawn[piece];
 }
 
 void Board::newGame() {

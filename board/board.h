@@ -87,15 +87,35 @@ public:
 
     // The attack set of the man on sq (a pawn's two capture squares); 0 when empty.
     uint64_t getAttackBoard(int sq) const;
-    // Every man of either colour that attacks sq.
-    uint64_t getAttack2(int sq) const;
+    // Every man of either colour that attacks sq. (A pawn of one colour
+    // attacks sq from where a pawn of the other colour on sq would attack.)
+    // Inline with the two king tests below: the exchange evaluation, the
+    // check test and castling call them at nearly every node.
+    uint64_t getAttack2(int sq) const {
+        return (getMagicBishopMoves(sq) & (whitebishops | blackbishops | whitequeen | blackqueen)) |
+               (getMagicRookMoves(sq) & (whiterooks | blackrooks | whitequeen | blackqueen)) |
+               (KnightMoveBoard[sq] & (whiteknights | blackknights)) |
+               (MoveHelper::getKingPosition(sq) & (whiteking | blackking)) |
+               (WhitePawnAttackBoard[sq] & blackpawns) | (BlackPawnAttackBoard[sq] & whitepawns);
+    }
     // The men of either colour, kings excepted, that could move onto sq:
     // sliders and knights attacking it and, when it is empty, pawn pushes.
     uint64_t getMovesTo(int sq) const;
-    // A black man attacks sq (the test for white's king squares).
-    bool isWhiteAttacked(int sq) const;
+    // A black man attacks sq (the test for white's king squares). Cheapest
+    // test first; stops at the first attacker found.
+    bool isWhiteAttacked(int sq) const {
+        return (WhitePawnAttackBoard[sq] & blackpawns) ||
+               (getMagicBishopMoves(sq) & (blackbishops | blackqueen)) ||
+               (getMagicRookMoves(sq) & (blackrooks | blackqueen)) || (KnightMoveBoard[sq] & blackknights) ||
+               (MoveHelper::getKingPosition(sq) & blackking);
+    }
     // A white man attacks sq (the test for black's king squares).
-    bool isBlackAttacked(int sq) const;
+    bool isBlackAttacked(int sq) const {
+        return (BlackPawnAttackBoard[sq] & whitepawns) ||
+               (getMagicBishopMoves(sq) & (whitebishops | whitequeen)) ||
+               (getMagicRookMoves(sq) & (whiterooks | whitequeen)) || (KnightMoveBoard[sq] & whiteknights) ||
+               (MoveHelper::getKingPosition(sq) & whiteking);
+    }
     // The lowest set square of b; 64 when b is empty.
     static int32_t getPos(uint64_t b) { return std::countr_zero(b); }
 
@@ -388,7 +408,45 @@ private:
     void clearPlacement(); // an empty board, as FEN input starts from
 
     // Moves the man on from to the empty square to (destination first).
-    void updateBoard(int to, int from);
+    // Defined below the class: make and unmake call it for nearly every move.
+    inline void updateBoard(int to, int from);
     // Colour count, colour and piece bitboards of a piece code, for placement.
     uint64_t& pieceBoard(int piece);
+
+    // Tables rather than branches: the piece changes from move to move, and a
+    // jump or branch on it is mispredicted far more often than a load.
+    // [piece] its piece bitboard, its colour's bitboard, all ones for pawns
+    // and kings, all ones for pawns.
+    static const std::array<uint64_t Board::*, 12> kPieceBoards;
+    static const std::array<uint64_t Board::*, 12> kColourBoards;
+    static constexpr uint64_t ALL_SQUARES = ~0ULL;
+    static constexpr std::array<uint64_t, 12> kPawnOrKing = {0, 0, 0, 0, ALL_SQUARES, ALL_SQUARES,
+                                                             0, 0, 0, 0, ALL_SQUARES, ALL_SQUARES};
+    static constexpr std::array<uint64_t, 12> kPawn = {0, 0, 0, 0, 0, ALL_SQUARES, 0, 0, 0, 0, 0, ALL_SQUARES};
 };
+
+inline const std::array<uint64_t Board::*, 12> Board::kPieceBoards = {
+    &Board::whiterooks,   &Board::whiteknights, &Board::whitebishops, &Board::whitequeen,
+    &Board::whiteking,    &Board::whitepawns,   &Board::blackrooks,   &Board::blackknights,
+    &Board::blackbishops, &Board::blackqueen,   &Board::blackking,    &Board::blackpawns};
+inline const std::array<uint64_t Board::*, 12> Board::kColourBoards = {
+    &Board::whitepieces, &Board::whitepieces, &Board::whitepieces, &Board::whitepieces,
+    &Board::whitepieces, &Board::whitepieces, &Board::blackpieces, &Board::blackpieces,
+    &Board::blackpieces, &Board::blackpieces, &Board::blackpieces, &Board::blackpieces};
+
+inline void Board::updateBoard(int to, int from) {
+    const uint64_t m = Global::set_Mask[to] | Global::set_Mask[from];
+    bitboard ^= m;
+    const int piece = piece_in_square[from];
+    piece_in_square[to] = piece;
+    piece_in_square[from] = -1;
+
+    const int i = pieceListIndices[from];
+    pieceListIndices[to] = i;
+    pieceList[piece][i] = to;
+
+    this->*kColourBoards[piece] ^= m;
+    this->*kPieceBoards[piece] ^= m;
+    pawnsKings ^= m & kPawnOrKing[piece];
+    pawnHash ^= (pHash[to][piece] ^ pHash[from][piece]) & kPawn[piece];
+}

@@ -104,4 +104,14 @@ public:
 
     // Fills the computed masks and rays; a table built from another comes after it.
     static void initMasks();
+
+    // Men in a set. The build targets every x86-64 machine, where
+    // std::popcount becomes a library call; this inline sum of bit fields is
+    // shorter than the call and stays in the caller.
+    static constexpr int32_t bitCount(uint64_t b) {
+        b -= (b >> 1) & 0x5555555555555555ULL;
+        b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+        b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<int32_t>((b * 0x0101010101010101ULL) >> 56);
+    }
 };

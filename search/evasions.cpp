@@ -117,7 +117,7 @@ int32_t Engine::getCheckEscapes(int side, MoveList& moves) const {
         const uint64_t leapers = (b.getKnightMoves(king) & enemyKnights) |
                                  ((white ? b.getWPawnAttack(king) : b.getBPawnAttack(king)) & enemyPawns);
         checkers |= leapers;
-        total += __builtin_popcountll(leapers);
+        total += Global::bitCount(leapers);
     }
     if (total == 2 || sliders > 2 || checkers == 0) {
         sortCaps(0, n, moves);

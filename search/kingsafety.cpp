@@ -43,7 +43,7 @@ int32_t Evaluation2::GetKingSafety(int colour, int kingSquare, uint64_t kingZone
     const uint64_t ownKing = boardAttacks[colour][KING_BOARD];
 
     const uint64_t attacked = kingZone & enemy[ALL_BOARD];
-    int danger = std::popcount(attacked) + std::popcount(attacked & ~(ownAll ^ ownKing));
+    int danger = Global::bitCount(attacked) + Global::bitCount(attacked & ~(ownAll ^ ownKing));
     if (danger > 0) {
         // White's zone moves down as a signed value: a zone on rank 8 fills
         // that whole rank.

@@ -1,7 +1,6 @@
 // Pseudo-legal move generators. Each writes its moves with an ordering key at
 // the same index of Engine::moveOrder and sorts the segment it wrote, so a
 // caller walking the list from the end meets the most promising move first.
-#include <utility>
 
 #include "board/board.h"
 #include "board/move.h"
@@ -259,46 +258,34 @@ int32_t Engine::getMoves(int side, MoveList& moves, int32_t start) const {
     return n;
 }
 
+namespace {
+
 // Insertion sort: each entry moves left past every earlier one whose key is
-// strictly greater, so equal keys keep their generation order.
-void Engine::sortMoves(int32_t start, int32_t end, MoveList& moves) {
+// strictly greater, so equal keys keep their generation order. Every sort of
+// the engine is stable and ascending, so they all give the one order a
+// stable sort can give.
+template <typename Keys>
+void stableSort(int32_t start, int32_t end, MoveList& moves, Keys& keys) {
     for (int32_t i = start + 1; i < end; ++i) {
         const int32_t move = moves[i];
-        const int32_t key = moveOrder[i];
+        const int32_t key = keys[i];
         int32_t j = i;
-        while (j > start && moveOrder[j - 1] > key) {
+        while (j > start && keys[j - 1] > key) {
             moves[j] = moves[j - 1];
-            moveOrder[j] = moveOrder[j - 1];
+            keys[j] = keys[j - 1];
             --j;
         }
         moves[j] = move;
-        moveOrder[j] = key;
-    }
-}
-
-namespace {
-
-// Bubble sort with passes from the end down to the front of the unsorted
-// part; stops after a pass without a swap.
-template <typename Keys>
-void bubbleSort(int32_t start, int32_t end, MoveList& moves, Keys& keys) {
-    for (int32_t i = start; i < end - 1; ++i) {
-        bool swapped = false;
-        for (int32_t j = end - 2; j >= i; --j) {
-            if (keys[j + 1] < keys[j]) {
-                std::swap(keys[j], keys[j + 1]);
-                std::swap(moves[j], moves[j + 1]);
-                swapped = true;
-            }
-        }
-        if (!swapped) break;
+        keys[j] = key;
     }
 }
 
 } // namespace
 
-void Engine::sortCaps(int32_t start, int32_t end, MoveList& moves) { bubbleSort(start, end, moves, moveOrder); }
+void Engine::sortMoves(int32_t start, int32_t end, MoveList& moves) { stableSort(start, end, moves, moveOrder); }
+
+void Engine::sortCaps(int32_t start, int32_t end, MoveList& moves) { stableSort(start, end, moves, moveOrder); }
 
 void Engine::sortMoves(int32_t start, int32_t end, MoveList& moves, std::array<int32_t, MAX_MOVES>& scores) {
-    bubbleSort(start, end, moves, scores);
+    stableSort(start, end, moves, scores);
 }

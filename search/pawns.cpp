@@ -43,7 +43,7 @@ void Evaluation2::SetPawnAttack(int colour) {
     }
     boardAttacks[colour][PAWN_BOARD] |= attacks;
     boardAttacks[colour][ALL_BOARD] |= attacks;
-    const int count = std::popcount(boardAttacks[colour][PAWN_BOARD] & CENTER_BITS);
+    const int count = Global::bitCount(boardAttacks[colour][PAWN_BOARD] & CENTER_BITS);
     centre += colour == 0 ? -count : count;
 }
 
@@ -72,7 +72,7 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
         if (passed) passBits |= Global::set_Mask[sq];
 
         // 3. Doubled: only a pawn with own pawns ahead on its file pays.
-        const int n = std::popcount(Global::mask_in_front[colour][sq] & ownPawns);
+        const int n = Global::bitCount(Global::mask_in_front[colour][sq] & ownPawns);
         if (n > 0) {
             const int64_t times = n == 1 ? 1 : 2;
             mg -= times * DoubledPawn[MIDDLE_GAME][f];
@@ -132,7 +132,7 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
             (Global::mask_forward[enemy][sq] | rank) & sides & ownPawns;
         if (supporters == 0) continue;
         const uint64_t opponents = Global::mask_forward[colour][sq] & sides & enemyPawns;
-        if (std::popcount(supporters) >= std::popcount(opponents)) {
+        if (Global::bitCount(supporters) >= Global::bitCount(opponents)) {
             mg += CandidatePawnBonus[MIDDLE_GAME][rr];
             eg += CandidatePawnBonus[END_GAME][rr];
         }
@@ -162,8 +162,8 @@ void Evaluation2::GetPassedPawnScorePhase1(uint64_t passedPawns, int colour) {
         // rank behind a sixth.
         const uint64_t sides = Global::neighbour_files[fileOf(sq)] & ownPawns;
         const uint64_t rank = Global::rankMasks[rankOf(sq)];
-        const int beside = std::popcount(sides & rank);
-        const int back = std::popcount(sides & behind(colour, rank));
+        const int beside = Global::bitCount(sides & rank);
+        const int back = Global::bitCount(sides & behind(colour, rank));
         const int32_t extraMG = beside * (m / 4) + back * (m / 6);
         const int32_t extraEG = beside * (o / 4) + back * (o / 6);
 

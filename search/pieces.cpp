@@ -78,12 +78,12 @@ void scoreAttacks(int colour, int slot, uint64_t attacks, uint64_t area,
     const int32_t w = signOf(colour);
     E::boardAttacks[colour][slot] |= attacks;
     E::boardAttacks[colour][E::ALL_BOARD] |= attacks;
-    const int count = std::popcount(attacks & area);
+    const int count = Global::bitCount(attacks & area);
     E::mobility[E::MIDDLE_GAME] =
         Convert::wrap32(int64_t{E::mobility[E::MIDDLE_GAME]} + int64_t{w} * table[E::MIDDLE_GAME][count]);
     E::mobility[E::END_GAME] =
         Convert::wrap32(int64_t{E::mobility[E::END_GAME]} + int64_t{w} * table[E::END_GAME][count]);
-    E::centre += w * std::popcount(attacks & E::CENTER_BITS);
+    E::centre += w * Global::bitCount(attacks & E::CENTER_BITS);
 }
 
 } // namespace

@@ -43,9 +43,11 @@ struct Exchange {
     }
 
     // A cleared square can uncover one attacker on its line through to; the
-    // unused entries of the list it joins are sorted again.
+    // unused entries of the list it joins are sorted again. Only sliders can
+    // be uncovered: the leapers' and pawns' attacks on to do not depend on
+    // the occupancy, so they are all in seen from the start.
     void xray(int32_t ownFrom, int32_t oppFrom) {
-        const uint64_t fresh = b.getAttack2(to) & ~seen;
+        const uint64_t fresh = sliderAttacks() & ~seen;
         if (!fresh) return;
         const int sq = Board::getPos(fresh);
         const int32_t e = entry(G::values[Board::piece_in_square[sq]], sq);
@@ -57,6 +59,12 @@ struct Exchange {
             SEE::SortCaptures(oppFrom, theirs.n, theirs.e);
         }
         seen |= fresh;
+    }
+
+    // The slider part of getAttack2(to) for the current occupancy.
+    uint64_t sliderAttacks() const {
+        return (b.getMagicBishopMoves(to) & (b.whitebishops | b.blackbishops | b.whitequeen | b.blackqueen)) |
+               (b.getMagicRookMoves(to) & (b.whiterooks | b.blackrooks | b.whitequeen | b.blackqueen));
     }
 
     int32_t finish(int32_t result) {

@@ -109,4 +109,25 @@ TEST(TablesLiteral, RookTrapsAndPieceTables) {
     EXPECT_EQ(key, 236195);
 }
 
+TEST(TablesLiteral, BitCount) {
+    struct Case {
+        uint64_t set;
+        int32_t men;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1, 1},
+        {1ULL << 63, 1},
+        {0x8000000000000001ULL, 2},
+        {0xFFULL, 8},
+        {0x5555555555555555ULL, 32},
+        {0xAAAAAAAAAAAAAAAAULL, 32},
+        {0xF0F0F0F0F0F0F0F0ULL, 32},
+        {0xFFFF00000000FFFFULL, 32},
+        {0x7FFFFFFFFFFFFFFFULL, 63},
+        {~0ULL, 64},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Global::bitCount(c.set), c.men) << std::hex << c.set;
+}
+
 } // namespace
