@@ -28,8 +28,9 @@ TEST(TimeAllocation, BudgetsFromClockIncrementAndMovesToGo) {
         {"huge clock, one move", 2000000000, 0, 1, 1700000000, 1700000000},
         {"most negative clock over -1 does not overflow", INT_MIN, 0, -1, 0, 0},
         {"largest clock and increment stay in range", INT_MAX, INT_MAX, 1, 1825361099, 1825361099},
-        {"increment above the clock: no more than the clock holds", 30, 50, 40, 25, 25},
-        {"long increment, little clock", 100, 2000, 40, 85, 85},
+        {"increment above the clock: no more than the clock holds", 30, 50, 40, 0, 0},
+        {"a small clock keeps a reserve before the flag", 80, 50, 40, 44, 50},
+        {"long increment, little clock", 100, 2000, 40, 70, 70},
     };
     for (const auto& c : cases) {
         const Main::TimeBudget b = Main::allocateTime(c.clock, c.increment, c.movesToGo);

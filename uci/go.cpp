@@ -20,6 +20,9 @@ constexpr int32_t kDepthLimit = 40;
 constexpr double kPerMoveShare = 0.85;  // of the per-move time, planned
 constexpr int64_t kCapFactor = 3;       // maximum at most this times the plan
 constexpr double kClockShare = 0.4;     // maximum at most this share of clock plus increment
+// Neither time comes closer than this to the flag: the search overruns its
+// deadline by a few ms, and the reply takes time to reach the interface.
+constexpr int64_t kFlagReserve = 30;
 
 // The text of the number after the first occurrence of `word`: the rest of
 // the line, stripped of characters of code 32 or less, up to its first blank.
@@ -58,8 +61,9 @@ Main::TimeBudget Main::allocateTime(int32_t clock, int32_t increment, int32_t mo
     const int64_t maximum = std::max(std::min(kCapFactor * plan, clockCap), plan);
     // The increment comes only after the move: with a clock lower than it,
     // the budget would pass the clock and lose on time. Neither time passes
-    // the same share of the clock itself.
-    const int64_t ceiling = std::max<int64_t>(0, Convert::toInt64(kPerMoveShare * static_cast<double>(clock)));
+    // the same share of the clock itself, nor the reserve before the flag.
+    const int64_t ceiling = std::max<int64_t>(
+        0, std::min(Convert::toInt64(kPerMoveShare * static_cast<double>(clock)), int64_t{clock} - kFlagReserve));
     return {static_cast<int32_t>(std::min(plan, ceiling)), static_cast<int32_t>(std::min(maximum, ceiling))};
 }
 
