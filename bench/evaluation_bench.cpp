@@ -9,6 +9,7 @@
 #include "platform/linereader.h"
 #include "search/evaluation.h"
 #include "uci/uci.h"
+#include "bench_startup.h"
 
 namespace {
 
@@ -38,12 +39,7 @@ const BenchPosition kPositions[] = {
 };
 
 void setUp(const BenchPosition& p) {
-    static StringLineSource noInput;
-    static bool started = false;
-    if (!started) {
-        Main::startUp(&noInput);
-        started = true;
-    }
+    startedEngine();
     static const std::string letters = "RNBQKPrnbqkp";
     Board& b = Board::getInstance();
     for (int sq = 0; sq < 64; ++sq)

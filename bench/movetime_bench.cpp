@@ -12,18 +12,9 @@
 #include "platform/output.h"
 #include "search/search.h"
 #include "uci/uci.h"
+#include "bench_startup.h"
 
 namespace {
-
-Engine& startedEngine() {
-    static StringLineSource noInput;
-    static bool started = false;
-    if (!started) {
-        Main::startUp(&noInput);
-        started = true;
-    }
-    return *Main::theSearch;
-}
 
 void MoveTime(benchmark::State& state) {
     Engine& engine = startedEngine();

@@ -6,18 +6,9 @@
 #include "platform/linereader.h"
 #include "search/search.h"
 #include "uci/uci.h"
+#include "bench_startup.h"
 
 namespace {
-
-Engine& startedEngine() {
-    static StringLineSource noInput;
-    static bool started = false;
-    if (!started) {
-        Main::startUp(&noInput);
-        started = true;
-    }
-    return *Main::theSearch;
-}
 
 void countLeaves(benchmark::State& state, const char* fen, int depth) {
     Engine& e = startedEngine();

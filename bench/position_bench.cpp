@@ -7,19 +7,11 @@
 #include "board/board.h"
 #include "platform/linereader.h"
 #include "uci/uci.h"
+#include "bench_startup.h"
 
 namespace {
 
 const char* const kKiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
-
-void startUp() {
-    static StringLineSource noInput;
-    static bool started = false;
-    if (!started) {
-        Main::startUp(&noInput);
-        started = true;
-    }
-}
 
 void positionCommand(const std::string& line) {
     Main::cmd = line;
@@ -35,12 +27,12 @@ std::string knightGame(int plies) {
 }
 
 void ReadFen(benchmark::State& state) {
-    startUp();
+    startedEngine();
     for (auto _ : state) benchmark::DoNotOptimize(Board::readFen(kKiwipete));
 }
 
 void AcceptFen(benchmark::State& state) {
-    startUp();
+    startedEngine();
     Board& b = Board::getInstance();
     for (auto _ : state) {
         b.acceptFen(kKiwipete);
@@ -51,7 +43,7 @@ void AcceptFen(benchmark::State& state) {
 // A whole game played from the start position: every ply generated, checked
 // for legality, recorded and made.
 void ApplyGameFromStart(benchmark::State& state) {
-    startUp();
+    startedEngine();
     const std::string game = knightGame(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
@@ -66,7 +58,7 @@ void ApplyGameFromStart(benchmark::State& state) {
 // The game one ply on, as before each move of a long game: every recorded
 // ply is matched, one is played (or taken back on the way back).
 void RepeatGameOnePlyOn(benchmark::State& state) {
-    startUp();
+    startedEngine();
     const std::string game = knightGame(static_cast<int>(state.range(0)));
     const std::string longer = game + " e2e4";
     Board::getInstance().newGame();
