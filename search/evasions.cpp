@@ -5,6 +5,7 @@
 #include "board/move.h"
 #include "board/movehelper.h"
 #include "board/tables.h"
+#include "search/listbuild.h"
 #include "search/search.h"
 #include "search/see.h"
 
@@ -12,17 +13,8 @@ namespace {
 
 using G = Global;
 
-inline int popLowest(uint64_t& set) {
-    const int sq = __builtin_ctzll(set);
-    set &= set - 1;
-    return sq;
-}
-
-inline void add(MoveList& moves, int32_t& n, int32_t move, int32_t key) {
-    moves[n] = move;
-    Engine::moveOrder[n] = key;
-    ++n;
-}
+using ListBuild::add;
+using ListBuild::popLowest;
 
 // Losing captures sort below every quiet move with a positive history.
 inline int32_t captureKey(int32_t exchange) { return exchange < 0 ? 0 : exchange + 10000; }

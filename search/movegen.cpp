@@ -7,6 +7,7 @@
 #include "board/movehelper.h"
 #include "platform/convert.h"
 #include "board/tables.h"
+#include "search/listbuild.h"
 #include "search/search.h"
 
 namespace {
@@ -22,18 +23,8 @@ constexpr uint64_t RANK_8 = RANK_1 << 56;
 constexpr uint64_t FILE_A = 0x0101010101010101ULL;
 constexpr uint64_t FILE_H = FILE_A << 7;
 
-// Takes the lowest square out of a non-empty set.
-inline int popLowest(uint64_t& set) {
-    const int sq = __builtin_ctzll(set);
-    set &= set - 1;
-    return sq;
-}
-
-inline void add(MoveList& moves, int32_t& n, int32_t move, int32_t key) {
-    moves[n] = move;
-    Engine::moveOrder[n] = key;
-    ++n;
-}
+using ListBuild::add;
+using ListBuild::popLowest;
 
 // Move type of a piece capture; decided for each capture by itself.
 inline int captureType(int mover, int victim, int to, int ownCastle, int enemyCastle) {
