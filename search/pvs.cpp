@@ -41,10 +41,10 @@ void countInHistory(int side, int32_t move) {
 
 int64_t Engine::Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool afterNull, bool sideInCheck,
                     bool noPrune, bool noHashCut) {
-    // Step 1. Entry and the clock check by node count.
+    // Step 1. Entry, the clock check and the input poll by node count.
     ++thisDepth;
     ++nodes;
-    if (nodes >= nextTimeCheck && !timeLeft()) {
+    if ((nodes >= nextTimeCheck && !timeLeft()) || (nodes >= nextInputCheck && inputEndsSearch())) {
         stop = true;
         return 0;
     }

@@ -108,6 +108,8 @@ public:
     static inline int64_t nps = 0;
     static inline bool stop = false;
     static inline int64_t nextTimeCheck = 0;
+    static inline int64_t nextInputCheck = 0; // node count of the next input poll
+    static inline int64_t nextInputPoll = 0;  // wall-clock ms before which it polls nothing
     static inline int64_t startTime = 0;
     static inline int64_t endTime = 0;
     static inline int64_t searchTime = 0;
@@ -169,6 +171,11 @@ public:
     static void GotoTimeState(int32_t state);
     // Polls the input, then the clock; true while the search may go on.
     static bool timeLeft();
+    // The input poll between clock checks, due when the node count reaches
+    // nextInputCheck: true when a line read ends the search ("stop",
+    // "quit", the end of input). Never moves the clock checks, so a search
+    // that reads nothing counts the same nodes.
+    static bool inputEndsSearch();
     // Measures nodes per second since the clock start.
     static void measureSpeed();
 

@@ -1,6 +1,9 @@
 // Time control from inside the search: the search counts nodes and asks
 // timeLeft() whenever the count reaches nextTimeCheck; the root search moves
-// the deadline between budgets with GotoTimeState.
+// the deadline between budgets with GotoTimeState. Apart from the clock
+// check, the input is polled about once a millisecond (inputEndsSearch), so
+// "stop", "isready" and "quit" are answered at once however far away the
+// deadline is.
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -18,6 +21,10 @@ constexpr double kFirstBudgetShare = 0.57; // of the maximum, kept back from the
 constexpr float kFailLowShare = 0.6f;      // of the larger budget, added on a fail low
 constexpr int64_t kStartNps = 15;          // below 100: every node checks until measured
 constexpr int64_t kInfiniteCheckNodes = 1000;
+// The wall clock is read every this many nodes (a few microseconds of
+// search), the input polled when a millisecond has passed since the last poll.
+constexpr int64_t kInputCheckNodes = 256;
+constexpr int64_t kInputPollMs = 1;
 
 } // namespace
 
@@ -34,6 +41,8 @@ void Engine::startClock(int32_t searchTimeMs, int32_t maximumTimeMs, bool infini
     nps = kStartNps;
     endTime = startTime + searchTimeMs;
     infiniteTimeControl = infinite;
+    nextInputCheck = 0;
+    nextInputPoll = startTime + kInputPollMs; // the clock check polls the first nodes
 }
 
 // The nodes expected in half the time left, never fewer than those of 10 ms.
@@ -89,6 +98,17 @@ bool Engine::pollInput() {
         Output::line("Exception Caught and Swallowed !!!");
     }
     return false;
+}
+
+bool Engine::inputEndsSearch() {
+    // As in timeLeft: once stopped, the lines waiting are the command loop's.
+    if (stop || quitRequested) return true;
+    nextInputCheck = nodes + kInputCheckNodes;
+    if (!input) return false;
+    const int64_t now = Clock::millis();
+    if (now < nextInputPoll) return false;
+    nextInputPoll = now + kInputPollMs;
+    return pollInput();
 }
 
 bool Engine::timeLeft() {

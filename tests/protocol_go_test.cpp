@@ -112,6 +112,43 @@ TEST(ProtocolGo, IsreadyDuringASearchIsAnsweredAndTheSearchGoesOn) {
     EXPECT_TRUE(e.engine.waitFor("bestmove ", 2000).has_value());
 }
 
+// The node count of an "info depth" line.
+int64_t nodesOf(const std::string& info) {
+    const auto at = info.find(" nodes ");
+    return at == std::string::npos ? -1 : std::stoll(info.substr(at + 7));
+}
+
+// A search whose deadline is far away still reads its input at once: sent
+// while iteration 11 runs (most of a second here), "isready" is answered
+// before that iteration ends and "stop" ends it with fewer nodes than it
+// counts uninterrupted. The clock check alone would read neither before
+// iteration 12 starts.
+TEST(ProtocolGo, CommandsDuringALongSearchAreReadBeforeTheIterationEnds) {
+    const std::string position = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
+    int64_t uninterrupted = 0;
+    {
+        UciEngine reference;
+        reference.engine.send(position);
+        reference.engine.send("go depth 11");
+        const auto info = reference.engine.waitFor("info depth 11 ", 120000);
+        ASSERT_TRUE(info.has_value());
+        uninterrupted = nodesOf(*info);
+    }
+    for (const char* go : {"go depth 40", "go movetime 600000", "go wtime 6000000 btime 6000000"}) {
+        UciEngine e;
+        e.engine.send(position);
+        e.engine.send(go);
+        ASSERT_TRUE(e.engine.waitFor("info depth 10 ", 120000).has_value()) << go;
+        e.engine.send("isready");
+        EXPECT_EQ(e.engine.readLine(60000), "readyok") << go;
+        e.engine.send("stop");
+        std::vector<std::string> lines;
+        ASSERT_TRUE(e.engine.waitFor("bestmove ", 60000, &lines).has_value()) << go;
+        ASSERT_FALSE(lines.empty()) << go;
+        EXPECT_LT(nodesOf(lines.back()), uninterrupted) << go << ": " << lines.back();
+    }
+}
+
 TEST(ProtocolGo, LinesAfterStopWaitForTheCommandLoop) {
     UciEngine e;
     e.engine.send("position startpos");
