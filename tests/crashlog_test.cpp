@@ -94,4 +94,64 @@ TEST(CrashHandler, WithoutTheFolderStillReportsAndFails) {
     EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "errorLogs"));
 }
 
+// The whole way from an internal failure to the program entry: the random
+// test cannot make its checkmate folder where a plain file has the name, and
+// that failure must end in the crash handler, not in a quiet exit.
+void expectRandomTestCrash(bool withLogFolder) {
+    TempDir dir;
+    const fs::path root(dir.path());
+    std::ofstream(root / "checkmate") << "not a folder\n";
+    if (withLogFolder) fs::create_directory(root / "errorLogs");
+
+    EngineProcess engine(dir.path());
+    ASSERT_TRUE(engine.waitFor("to play in UCI mode"));
+    engine.send("RandomTest");
+    engine.closeInput();
+    std::string out = engine.readRest(60000);
+    EXPECT_EQ(engine.wait(), withLogFolder ? 0 : 1);
+    const std::string err = engine.stderrText();
+
+    // The report is the last line, and no summary came before it.
+    ASSERT_FALSE(out.empty()) << "nothing after the banner";
+    EXPECT_EQ(out.back(), '\n');
+    out.pop_back();
+    const std::string last = out.substr(out.rfind('\n') + 1);
+    ASSERT_TRUE(last.starts_with("info string ")) << out;
+    const std::string description = last.substr(std::string("info string ").size());
+    EXPECT_NE(description.find("checkmate"), std::string::npos) << description;
+    EXPECT_EQ(out.find("number of "), std::string::npos) << out;
+    EXPECT_TRUE(err.starts_with(description + "\n")) << err;
+
+    if (!withLogFolder) {
+        EXPECT_NE(err.find("./errorLogs/file"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(root / "errorLogs"));
+        return;
+    }
+    std::vector<fs::path> logs;
+    for (auto& e : fs::directory_iterator(root / "errorLogs")) logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string name = logs[0].filename().string();
+    std::smatch number;
+    ASSERT_TRUE(std::regex_match(name, number, std::regex(R"(^file([0-9]+\.[0-9]+(E-[0-9]+)?)\.log$)")))
+        << name;
+    std::string value = number[1];
+    if (auto e = value.find('E'); e != std::string::npos) value[e] = 'e';
+    EXPECT_LT(std::stod(value), 500.0) << name;
+
+    std::ifstream in(logs[0], std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    // No position was set, so the latest moves are "none"; any trace frames
+    // may follow the description.
+    EXPECT_TRUE(content.str().starts_with("none\n" + description + "\n")) << content.str();
+    EXPECT_EQ(content.str().find('\r'), std::string::npos);
+}
+
+TEST(CrashPath, AFailureOfTheRandomTestReachesTheHandler) {
+    for (const bool withLogFolder : {true, false}) {
+        SCOPED_TRACE(withLogFolder ? "with ./errorLogs" : "without ./errorLogs");
+        expectRandomTestCrash(withLogFolder);
+    }
+}
+
 } // namespace
