@@ -67,8 +67,8 @@ Main::TimeBudget Main::allocateTime(int32_t clock, int32_t increment, int32_t mo
     return {static_cast<int32_t>(std::min(plan, ceiling)), static_cast<int32_t>(std::min(maximum, ceiling))};
 }
 
-// The first of "depth", "movetime" and "infinite" that the line contains
-// decides the kind of search; without any of them the clocks decide.
+// "depth", else "movetime", else "infinite" decides the kind of search,
+// wherever the words stand in the line; without any of them the clocks decide.
 Main::GoLimits Main::readGoLimits(const std::string& line, int turn) {
     GoLimits limits{0, 0, kDepthLimit, false, ""};
     if (line.find("depth") != std::string::npos) {
