@@ -25,7 +25,15 @@ void Engine::classSetUp() {
     rand.setSeed(9);
 }
 
-void Engine::resetHash() { HashTable = std::make_unique<TransTable>(Global::HASHSIZE, 0); }
+// A table that already has the size is emptied where it stands, so that a
+// new game never needs room for two tables. A new size makes a new table
+// while the old one is still held: when it cannot be made, the old one stays.
+void Engine::resetHash() {
+    if (HashTable && HashTable->size == Global::HASHSIZE)
+        HashTable->clearMainHash();
+    else
+        HashTable = std::make_unique<TransTable>(Global::HASHSIZE, 0);
+}
 
 bool Engine::inCheck(int side) const {
     const Board& b = *chessBoard;

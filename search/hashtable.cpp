@@ -91,6 +91,8 @@ void TransTable::addPawnHash(int32_t index, uint64_t key, int32_t middle, int32_
     Table[i + 5] = 0;
 }
 
+void TransTable::clearMainHash() { std::fill(Table2.begin(), Table2.end(), 0); }
+
 void TransTable::clearPawnHash() {
     for (std::size_t i = 0; i < Table.size(); i += PAWN_TABLE_SIZE) Table[i] = 0;
 }

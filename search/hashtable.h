@@ -57,6 +57,8 @@ public:
     // Restamps the age of a hit; a hit in slot 1 of another age also moves
     // into slot 0. Slot 1 (a miss) changes nothing.
     void setNew(int32_t index, int32_t slot, int32_t ancient);
+    // Every word zero, as in a table just made.
+    void clearMainHash();
 
     // ---- pawn table (type 1)
 

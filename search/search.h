@@ -31,7 +31,8 @@ public:
     // True when the king of side (1 black, any other value white) is attacked.
     bool inCheck(int side) const;
 
-    // A new, empty main table of Global::HASHSIZE indexes; the old one goes.
+    // An empty main table of Global::HASHSIZE indexes: the old one cleared
+    // when it has that size, else a new one in its place.
     static void resetHash();
 
     // Ends the principal-variation row of the node at ply thisDepth right

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ int64_t nowMs() {
 
 } // namespace
 
-EngineProcess::EngineProcess(const std::string& cwd) {
+EngineProcess::EngineProcess(const std::string& cwd, uint64_t addressSpaceLimit) {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) throw std::runtime_error("pipe failed");
     signal(SIGPIPE, SIG_IGN);
@@ -37,6 +38,10 @@ EngineProcess::EngineProcess(const std::string& cwd) {
         signal(SIGPIPE, SIG_DFL);
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        if (addressSpaceLimit != 0) {
+            const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+        }
         execl(KORVEX_BINARY, KORVEX_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }

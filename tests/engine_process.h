@@ -3,14 +3,17 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 class EngineProcess {
 public:
-    // Starts the engine in `cwd` (the current directory when empty).
-    explicit EngineProcess(const std::string& cwd = "");
+    // Starts the engine in `cwd` (the current directory when empty). A
+    // nonzero `addressSpaceLimit` caps the engine's address space at that many
+    // bytes (RLIMIT_AS), so that an allocation beyond it fails.
+    explicit EngineProcess(const std::string& cwd = "", uint64_t addressSpaceLimit = 0);
     ~EngineProcess();
     EngineProcess(const EngineProcess&) = delete;
     EngineProcess& operator=(const EngineProcess&) = delete;

@@ -39,21 +39,44 @@ TEST(EngineCheckTest, OneMeansBlackAnyOtherValueWhite) {
     }
 }
 
-TEST(EngineState, ResetHashPutsAnEmptyMainTableInPlace) {
+// At an unchanged size the main table is emptied where it stands, every
+// word zero as in a table just made: a new game needs no room for a second
+// table. Only a new size makes a new table.
+TEST(EngineState, ResetHashEmptiesTheMainTableInPlace) {
     engine();
     Board& b = setFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     const int32_t index = static_cast<int32_t>(b.hashValue % static_cast<uint64_t>(Global::HASHSIZE));
-    Engine::HashTable->addHash(index, 0, 0, 1, Engine::HASH_EXACT, 0, 0);
+    auto allZero = [] {
+        const auto& words = Engine::HashTable->Table2;
+        return std::all_of(words.begin(), words.end(), [](uint64_t w) { return w == 0; });
+    };
+    const uint64_t* storage = Engine::HashTable->Table2.data();
+
+    Engine::HashTable->addHash(index, 0x1234, 5, 1, Engine::HASH_EXACT, 1, 3);
+    Engine::HashTable->Table2.back() = 7; // one word that no probe here reads
     ASSERT_EQ(Engine::HashTable->hasHash(index), 0);
     Engine::resetHash();
     EXPECT_EQ(Engine::HashTable->size, Global::HASHSIZE);
-    EXPECT_EQ(Engine::HashTable->hasHash(index), 1);
+    EXPECT_EQ(Engine::HashTable->Table2.data(), storage);
+    EXPECT_TRUE(allZero());
 
-    // A new game replaces it too.
-    Engine::HashTable->addHash(index, 0, 0, 1, Engine::HASH_EXACT, 0, 0);
+    // A new game empties it the same way.
+    Engine::HashTable->addHash(index, 0x1234, 5, 1, Engine::HASH_EXACT, 1, 3);
     b.newGame();
     b.acceptFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(Engine::HashTable->hasHash(index), 1);
+    EXPECT_EQ(Engine::HashTable->Table2.data(), storage);
+    EXPECT_TRUE(allZero());
+
+    // A new size is a new, empty table; back at the old size, another one.
+    const int32_t size = Global::HASHSIZE;
+    Global::HASHSIZE = 1000;
+    Engine::resetHash();
+    EXPECT_EQ(Engine::HashTable->size, 1000);
+    EXPECT_EQ(Engine::HashTable->Table2.size(), 4000u);
+    Global::HASHSIZE = size;
+    Engine::resetHash();
+    EXPECT_EQ(Engine::HashTable->size, size);
+    EXPECT_TRUE(allZero());
 }
 
 // Three moves made along the line, as a search would make them.

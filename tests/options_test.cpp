@@ -3,6 +3,7 @@
 // without any change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <span>
@@ -378,6 +379,29 @@ TEST(OptionsProtocol, SetoptionAndSetvalueAnswerInUciMode) {
     EXPECT_EQ(tail, (std::vector<std::string>{"info string hashsize is 16", "info string command not recognized",
                                               "info string queen value is 950", "info string command not recognized",
                                               "info string malformed value \"x\" for Hash", "readyok"}));
+}
+
+// A new game empties the main table where it stands: a Hash size that fits
+// the memory once still fits after any number of new games. The engine
+// starts in about 40 MiB, default 8 MiB table included; a 512 MiB table
+// beside that leaves over 200 MiB of the limit free, while two such tables
+// would pass it by 256 MiB.
+TEST(OptionsProtocol, NewGamesNeverNeedASecondMainTable) {
+#ifdef KORVEX_SANITIZED
+    GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit this test sets";
+#endif
+    constexpr uint64_t MiB = uint64_t{1} << 20;
+    EngineProcess engine("", 768 * MiB);
+    for (const char* line : {"uci", "setoption name Hash value 512", "isready", "ucinewgame", "ucinewgame",
+                             "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "position startpos moves e2e4",
+                             "go depth 5"})
+        engine.send(line);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.waitFor("bestmove ", 30000, &lines)) << engine.stderrText();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "info string hashsize is 512"), lines.end());
+    engine.send("quit");
+    EXPECT_EQ(engine.wait(), 0);
+    EXPECT_EQ(engine.stderrText(), "");
 }
 
 } // namespace

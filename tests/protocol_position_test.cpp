@@ -57,6 +57,8 @@ TEST(ProtocolPosition, SessionsLeaveTheirPosition) {
          {"info string invalid fen: the side not to move is in check", count(48)}},
         {"an illegal move ends the list",
          {"position startpos moves e2e4 e1e3 e7e5", "perft 1"}, {"info string illegal move e1e3", count(20)}},
+        {"a short last token is named too",
+         {"position startpos moves e2e4 e7", "perft 1"}, {"info string illegal move e7", count(20)}},
         // A knight or bishop on a8 leaves the black king five squares, a queen
         // or rook checking along the rank three.
         {"promotion to a queen", {"position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8", "perft 1"}, {count(3)}},

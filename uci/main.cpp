@@ -23,7 +23,7 @@ void Main::startUp(LineSource* source) {
     writer = &historyWriter;
     ::Board& board = ::Board::getInstance();
     Board = &board;
-    // A new game replaces the main table, which lives above the board.
+    // A new game empties the main table, which lives above the board.
     ::Board::newGameHooks[::Board::NEW_GAME_MAIN_TABLE] = [] { Engine::resetHash(); };
     // It also clears the evaluation's tables.
     ::Board::newGameHooks[::Board::NEW_GAME_EVAL_TABLES] = [] {

@@ -108,6 +108,13 @@ public:
     explicit Tokens(std::string_view list) : rest_(frontTrimmed(list)) {}
     // A remaining text of three characters or fewer holds no move.
     bool more() const { return rest_.size() > 3; }
+    // Whether a token remains at all: a text of nothing but characters read
+    // as blanks holds none (frontTrimmed leaves the last of them).
+    bool any() const {
+        if (rest_.empty()) return false;
+        const unsigned char c = static_cast<unsigned char>(rest_.front());
+        return c > 0x20 && c <= 0x7A;
+    }
     std::string_view head() const { return rest_.substr(0, rest_.find(' ')); }
     void drop() {
         const size_t blank = rest_.find(' ');
@@ -154,6 +161,8 @@ void HistoryWriter::acceptMoves(std::string_view moves) {
         board.AddRepetitionRoot();
         tokens.drop();
     }
+    // A short token at the end is no move either, and is named the same way.
+    if (tokens.any()) Output::line("info string illegal move " + std::string(tokens.head()));
 }
 
 // "startpos" is always the start position: after a FEN base a new game

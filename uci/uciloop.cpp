@@ -30,10 +30,9 @@ void printIdentification() {
 
 } // namespace
 
-void Main::ucinewgame() {
-    Board->newGame();
-    Engine::resetHash();
-}
+// The new game empties the main table too (the board's hook); a second
+// emptying here would only repeat it.
+void Main::ucinewgame() { Board->newGame(); }
 
 // A depth that is no number, or one whose line would not fit the search's
 // tables (or, for divide, would never reach a leaf), is named in one line and
