@@ -1,13 +1,15 @@
 # Two commands for a fresh machine: `make run` builds a Release engine and
 # starts it (it needs only g++, cmake and make); `make test` first installs
 # whatever the tests need (.ci/install-deps, quick when all is there), then
-# builds and runs every test.
+# builds and runs every test. KORVEX_WERROR=ON (as CI sets it) makes
+# compiler warnings errors.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 4
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+KORVEX_WERROR ?= OFF
 
 .PHONY: all deps build run test sanitize-test fuzz bench clean
 
@@ -17,7 +19,7 @@ deps:
 	./.ci/install-deps
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKORVEX_WERROR=$(KORVEX_WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -31,7 +33,8 @@ test: deps
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer; any
 # report fails the run.
 sanitize-test: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_SANITIZE=ON -DKORVEX_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_SANITIZE=ON -DKORVEX_BENCH=OFF \
+	  -DKORVEX_WERROR=$(KORVEX_WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure --no-tests=error -j $(JOBS)
