@@ -1,33 +1,43 @@
 # Two commands for a fresh machine: `make run` builds a Release engine and
-# starts it; `make test` builds and runs every test.
+# starts it (it needs only g++, cmake and make); `make test` first installs
+# whatever the tests need (.ci/install-deps, quick when all is there), then
+# builds and runs every test. KORVEX_WERROR=ON (as CI sets it) makes
+# compiler warnings errors.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 4
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+KORVEX_WERROR ?= OFF
 
-.PHONY: all build run test sanitize-test fuzz bench clean
+.PHONY: all deps build run test sanitize-test fuzz bench clean
 
 all: build
 
+deps:
+	./.ci/install-deps
+
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKORVEX_WERROR=$(KORVEX_WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/korvex
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# The build after the installer, so that it finds GoogleTest.
+test: deps
+	$(MAKE) --no-print-directory build
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer; any
 # report fails the run.
-sanitize-test:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_SANITIZE=ON -DKORVEX_BENCH=OFF
+sanitize-test: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_SANITIZE=ON -DKORVEX_BENCH=OFF \
+	  -DKORVEX_WERROR=$(KORVEX_WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Whole UCI sessions through the command loop under libFuzzer with ASan and
 # UBSan, FUZZ_WORKERS processes for FUZZ_SECONDS. A crash, a leak, an input

@@ -266,8 +266,10 @@ void Board::clearPlacement() {
 void Board::setFenPosition(const FenPosition& pos) {
     clearPlacement();
     hashValue = 0;
-    // Placing from h8 down keeps the order in which the text names the men,
-    // so every piece list starts in descending square order.
+    // Placed from h8 down to a1, each rank from the h-file to the a-file
+    // (the text names a rank from a to h): every piece list then starts in
+    // descending square order, the order the generators and the evaluation
+    // walk it in.
     for (int sq = 63; sq >= 0; --sq) {
         const int piece = pos.squares[sq];
         if (piece < 0) continue;

@@ -56,18 +56,18 @@ uint64_t Board::castleFlagsChange(int32_t to, int32_t from) {
 // The key is updated term by term in a local and stored once; the placement
 // primitives keep the rest.
 int32_t Board::MakeMove(int32_t move, bool record) {
-    // 1. The current line; moves deeper than it holds are counted, not kept.
+    // The current line; moves deeper than it holds are counted, not kept.
     if (iCurrentMovesDepth < CURRENT_LINE) arrCurrentMoves[iCurrentMovesDepth] = move;
     ++iCurrentMovesDepth;
 
-    // 2. The history of this ply.
+    // The history of this ply.
     const int32_t n = moveCount;
     if (static_cast<size_t>(n) >= hashHistory.size()) [[unlikely]]
         growHistories(n);
     hashHistory[n] = hashValue;
     flagHistory[n] = passantW | passantB << 6 | wCastle << 12 | bCastle << 15;
 
-    // 3-4. Side to move; en-passant squares expire.
+    // Side to move; en-passant squares expire.
     uint64_t key = hashValue ^ bHashMove;
     const int32_t oldPassantW = passantW, oldPassantB = passantB;
     turn = -turn;
@@ -75,7 +75,7 @@ int32_t Board::MakeMove(int32_t move, bool record) {
     passantW = NO_PASSANT_WHITE;
     passantB = NO_PASSANT_BLACK;
 
-    // 5. Decode.
+    // Decode.
     const int32_t from = MoveFunctions::getFrom(move);
     const int32_t to = MoveFunctions::getTo(move);
     const int32_t piece = MoveFunctions::getPiece(move);
@@ -92,7 +92,7 @@ int32_t Board::MakeMove(int32_t move, bool record) {
         key ^= pHash[a][p] ^ pHash[b][p];
     };
 
-    // 6. What each type does besides moving the man.
+    // What each type does besides moving the man.
     reversable = false;
     switch (type) {
     case Global::ORDINARY_MOVE:
@@ -166,7 +166,7 @@ int32_t Board::MakeMove(int32_t move, bool record) {
         break;
     }
 
-    // 7. The man itself, then the en-passant keys.
+    // The man itself, then the en-passant keys.
     const int32_t moved = piece_in_square[from];
     key ^= pHash[from][moved] ^ pHash[to][moved];
     updateBoard(to, from);
@@ -174,7 +174,7 @@ int32_t Board::MakeMove(int32_t move, bool record) {
     if (passantB != oldPassantB) key ^= passantHashB[oldPassantB % 9] ^ passantHashB[passantB % 9];
     hashValue = key;
 
-    // 8.
+    // With record, the new position joins the repetition record.
     return record ? AddRepetition() : 1;
 }
 

@@ -92,7 +92,7 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
     Board& b = *chessBoard;
     const uint64_t key = b.hashValue;
 
-    // 1-2. The exact table, then the lazy one, at the same index.
+    // The exact table, then the lazy one, at the same index.
     const int32_t index = indexOf(key, EvalTable->size);
     if (EvalTable->hasEvalHash(index, key)) return EvalTable->getEvalValue(index);
     if (EvalTableLazy->hasEvalHash(index, key)) {
@@ -101,11 +101,11 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
         if (wrapAdd(e, -LAZY_MARGIN) >= beta) return wrapAdd(e, -LAZY_MARGIN);
     }
 
-    // 3. Drawn material ends here with nothing stored.
+    // Drawn material ends here with nothing stored.
     material = b.GetRawMaterialScore();
     if (material > 100000) return 0;
 
-    // 4-5. Reset the attack sets and terms; the game phase.
+    // Reset the attack sets and terms; the game phase.
     for (auto& row : boardAttacks) row.fill(0);
     endGameCoefficient = endGameWeight(Global::totalValue, b.totalValue);
     midGameCoefficient = 1.0f - endGameCoefficient;
@@ -119,12 +119,12 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
     whiteKingZone = blackKingZone = 0;
     pawnShield = 0;
 
-    // 6-7.
+    // The kings' squares; the castling and queen-at-home terms.
     wKingPos = Board::pieceList[Global::PIECE_KING][0];
     bKingPos = Board::pieceList[Global::PIECE_KING + 6][0];
     setDevelopmentBonus();
 
-    // 8. Pawn structure, from the pawn table when it knows these pawns.
+    // Pawn structure, from the pawn table when it knows these pawns.
     const uint64_t pawnKey = b.getPawnHash();
     if (static_cast<int64_t>(pawnKey) > 0) {
         const int32_t pawnIndex = indexOf(pawnKey, PawnTable->size);
@@ -150,13 +150,14 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
         }
     }
 
-    // 9-11.
+    // Passed pawns as far as they are known before the pieces; trapped
+    // men; the tempo for the side to move.
     GetPassedPawnScorePhase1(passBits & b.whitepawns, 0);
     GetPassedPawnScorePhase1(passBits & b.blackpawns, 1);
     setTrapPenalties();
     tempo = side * TEMPO_BONUS;
 
-    // 12-13. The lazy estimate, and its cut more than LAZY_MARGIN outside
+    // The lazy estimate, and its cut more than LAZY_MARGIN outside
     // the window (strict below, not above).
     const double estimate =
         Convert::wrap32(int64_t{develop} + castle + pawnScore[MIDDLE_GAME] + passScore[MIDDLE_GAME]) *
@@ -174,14 +175,14 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
         return wrapAdd(lazy, -LAZY_MARGIN);
     }
 
-    // 14-15. King zones and moves; each colour's mobility area is what
+    // King zones and moves; each colour's mobility area is what
     // enemy pawns do not attack and own men do not occupy.
     SetKingEval(0);
     SetKingEval(1);
     const uint64_t whiteArea = ~(boardAttacks[1][PAWN_BOARD] | b.whitepieces);
     const uint64_t blackArea = ~(boardAttacks[0][PAWN_BOARD] | b.blackpieces);
 
-    // 16. Piece terms, white before black in each pair.
+    // Piece terms, white before black in each pair.
     {
         const int32_t white = GetKnightEval(0, whiteArea, bKingPos);
         knightEval = GetKnightEval(1, blackArea, wKingPos) - white;
@@ -210,7 +211,7 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
     GetPassedPawnScorePhase2(passBits & b.whitepawns, 0);
     GetPassedPawnScorePhase2(passBits & b.blackpawns, 1);
 
-    // 17-18. Centre value, then the blend in double precision.
+    // Centre value, then the blend in double precision.
     centre = centreValue(centre);
     const int32_t mid = Convert::wrap32(int64_t{centre} + develop + castle + kingSafety + pawnShield +
                                         pawnScore[MIDDLE_GAME] + passScore[MIDDLE_GAME] +
@@ -223,7 +224,7 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
                          end * static_cast<double>(endGameCoefficient) + flat;
     finalScore = wrapMul(side, truncToInt32(value));
 
-    // 19.
+    // The full result goes into the exact table.
     EvalTable->addEvalHash(index, key, finalScore);
     return finalScore;
 }

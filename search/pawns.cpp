@@ -63,15 +63,15 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
         const int rr = RelativeRanks[colour][r];
         const uint64_t sides = Global::neighbour_files[f];
 
-        // 1. Square value.
+        // Square value.
         mg += PawnVals[MIDDLE_GAME][rr * 8 + f];
         eg += PawnVals[END_GAME][rr * 8 + f];
 
-        // 2. Passed.
+        // Passed.
         const bool passed = (Global::passed_masks[colour][sq] & enemyPawns) == 0;
         if (passed) passBits |= Global::set_Mask[sq];
 
-        // 3. Doubled: only a pawn with own pawns ahead on its file pays.
+        // Doubled: only a pawn with own pawns ahead on its file pays.
         const int n = Global::bitCount(Global::mask_in_front[colour][sq] & ownPawns);
         if (n > 0) {
             const int64_t times = n == 1 ? 1 : 2;
@@ -79,7 +79,7 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
             eg -= times * DoubledPawn[END_GAME][f];
         }
 
-        // 4. Chained: an own pawn beside it or one rank behind on a neighbour file.
+        // Chained: an own pawn beside it or one rank behind on a neighbour file.
         const uint64_t rank = Global::rankMasks[r];
         const bool chained = (sides & (rank | behind(colour, rank)) & ownPawns) != 0;
         if (chained) {
@@ -87,7 +87,7 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
             eg += ChainPawn[END_GAME][f];
         }
 
-        // 5-6. Open file; isolated, worse on an open file.
+        // Open file; isolated, worse on an open file.
         const bool open = (Global::mask_in_front[colour][sq] & enemyPawns) == 0;
         const bool isolated = (sides & ownPawns) == 0;
         if (isolated) {
@@ -99,7 +99,7 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
             }
         }
 
-        // 7-8. Which pawns go on to the candidate test: open-file pawns that
+        // Which pawns go on to the candidate test: open-file pawns that
         // are not passed. Weakness is tested only for pawns that are neither
         // chained, passed nor isolated, attacked by no enemy pawn and with no
         // own pawn on a neighbour file behind them.
@@ -126,7 +126,7 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
             }
         }
 
-        // 9. Candidate: at least as many own pawns beside or behind on the
+        // Candidate: at least as many own pawns beside or behind on the
         // neighbour files as enemy pawns ahead on them.
         const uint64_t supporters =
             (Global::mask_forward[enemy][sq] | rank) & sides & ownPawns;
@@ -158,7 +158,7 @@ void Evaluation2::GetPassedPawnScorePhase1(uint64_t passedPawns, int colour) {
         const int32_t m = PassedPawnBonus[MIDDLE_GAME][rr];
         int32_t o = PassedPawnBonus[END_GAME][rr];
 
-        // 2. Connected: each neighbour beside counts a quarter, each one
+        // Connected: each neighbour beside counts a quarter, each one
         // rank behind a sixth.
         const uint64_t sides = Global::neighbour_files[fileOf(sq)] & ownPawns;
         const uint64_t rank = Global::rankMasks[rankOf(sq)];
@@ -167,11 +167,14 @@ void Evaluation2::GetPassedPawnScorePhase1(uint64_t passedPawns, int colour) {
         const int32_t extraMG = beside * (m / 4) + back * (m / 6);
         const int32_t extraEG = beside * (o / 4) + back * (o / 6);
 
-        // 3.
+        // The end-game bonus takes its share and drops to a third behind an
+        // own pawn.
         o += extraEG;
         if (Global::mask_in_front[colour][sq] & ownPawns) o /= 3;
 
-        // 4-5.
+        // The middle-game bonus takes its share; in the end game each square
+        // from the own king to the square in front costs a twentieth, each
+        // from the enemy king adds one.
         const int32_t dOwn = distanceToFront(ownKing, colour, sq);
         const int32_t dEnemy = distanceToFront(enemyKing, colour, sq);
         passScore[MIDDLE_GAME] += sign * (m + extraMG);

@@ -141,7 +141,7 @@ void Evaluation2::GetRookEval(int colour, uint64_t ownQueens, uint64_t area, uin
         const int r = rankOf(sq), f = fileOf(sq);
         int32_t mg = 0, eg = 0;
 
-        // 1. Seventh rank.
+        // Seventh rank.
         if (ekr == 7 && RelativeRanks[colour][r] == 6) {
             int32_t bonus = ROOK_7TH_RANK;
             if (previousRank == r) bonus += DOUBLED_ROOKS_7TH;
@@ -150,7 +150,7 @@ void Evaluation2::GetRookEval(int colour, uint64_t ownQueens, uint64_t area, uin
             eg += bonus;
         }
 
-        // 2. A file without own pawns.
+        // A file without own pawns.
         if ((Global::fileMasks[f] & ownPawns) == 0) {
             const int32_t mult = std::abs(f - enemyKingFile) <= 1 ? 2 : 1;
             if (Global::mask_behind[colour][sq] & ownQueens)
@@ -170,10 +170,11 @@ void Evaluation2::GetRookEval(int colour, uint64_t ownQueens, uint64_t area, uin
             }
         }
 
-        // 3-4.
+        // Attack sets and mobility.
         scoreAttacks(colour, ROOK_BOARD, chessBoard->getMagicRookMoves(sq), area, ROOK_MOBILITY);
 
-        // 5-6.
+        // Nearer the enemy king is better; this rook is the one the next is
+        // compared with.
         const int32_t distance = Board::getDistance(sq, enemyKingSquare);
         rookEval[MIDDLE_GAME] += mg - distance;
         rookEval[END_GAME] += eg - distance;

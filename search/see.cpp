@@ -10,8 +10,9 @@ namespace {
 
 using G = Global;
 
-// (value << 6) | square, wrapping like the design's 32-bit arithmetic for
-// any piece value the tuning commands set.
+// (value << 6) | square. The shift goes through uint32_t, so a piece value
+// the tuning commands set too large for the 26 bits above the square loses
+// its top bits (modulo 2^32) instead of overflowing a signed int.
 inline int32_t entry(int32_t value, int square) {
     return static_cast<int32_t>((static_cast<uint32_t>(value) << 6) | static_cast<uint32_t>(square));
 }

@@ -332,7 +332,7 @@ uint64_t machineMemory() {
 // the memory and then run out while the table is cleared.
 TEST_F(Options, ATableBeyondTheMachinesMemoryIsRefused) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer ends the process on a failed allocation";
+    GTEST_SKIP() << "needs more memory than the address sanitizer allows (a failed allocation ends the process)";
 #endif
     std::ifstream policy("/proc/sys/vm/overcommit_memory");
     int mode = -1;

@@ -1,4 +1,4 @@
-// Perft over the shared reference suite: every line, every depth.
+// Perft over the reference suite in tests/data: every line, every depth.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,17 +19,7 @@ struct SuiteLine {
     std::vector<std::pair<int, int64_t>> counts; // depth, leaves
 };
 
-// The suite beside the checkout is the reference; the copy in tests/data
-// keeps a clone that stands alone testable.
-std::string findSuite() {
-    for (const char* place : {"/../shared/perft/qperft.epd", "/tests/data/qperft.epd"}) {
-        const std::string path = std::string(KORVEX_SOURCE_DIR) + place;
-        if (std::ifstream(path)) return path;
-    }
-    return std::string(KORVEX_SOURCE_DIR) + "/tests/data/qperft.epd";
-}
-
-const std::string suitePath = findSuite();
+const std::string suitePath = std::string(KORVEX_SOURCE_DIR) + "/tests/data/qperft.epd";
 
 // "FEN ;D1 n1 ;D2 n2 ...", one position a line.
 std::vector<SuiteLine> readSuite() {

@@ -62,11 +62,19 @@ RefereeRun runReferee(const std::string& dir, const std::vector<std::string>& on
 
 bool nodeAvailable() { return std::system("command -v node >/dev/null 2>&1") == 0; }
 
-#define REQUIRE_REFEREE()                                                         \
-    do {                                                                          \
-        if (!nodeAvailable()) {                                                   \
-            GTEST_SKIP() << "node is not installed: the game files are not replayed"; \
-        }                                                                         \
+// Without node the replay is skipped, unless KORVEX_REQUIRE_NODE=1 (set by
+// CI) makes that a failure: there a skip would pass unseen.
+bool nodeRequired() {
+    const char* value = std::getenv("KORVEX_REQUIRE_NODE");
+    return value && std::string(value) == "1";
+}
+
+#define REQUIRE_REFEREE()                                                                \
+    do {                                                                                 \
+        if (!nodeAvailable()) {                                                          \
+            if (nodeRequired()) FAIL() << "node is not installed: run .ci/install-deps"; \
+            GTEST_SKIP() << "node is not installed: the game files are not replayed";    \
+        }                                                                                \
     } while (0)
 
 void expectRefereeRan(const RefereeRun& run) {
