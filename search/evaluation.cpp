@@ -11,24 +11,6 @@
 
 namespace {
 
-// A double to a 32-bit integer: toward zero, clamped to the range, 0 for
-// a value that is not a number.
-int32_t truncToInt32(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483648.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-// 32-bit two's-complement arithmetic for values that come from the caches or
-// the clamp above, where the sum or product could leave the range.
-int32_t wrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t wrapMul(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
 // The end-game weight from the material left: 0 while more than 85% of the
 // start material stands, 1 from 20% down. 0.85 and 0.65 are single-precision
 // constants; the quotient is rounded once to single precision. A start total
@@ -97,8 +79,8 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
     if (EvalTable->hasEvalHash(index, key)) return EvalTable->getEvalValue(index);
     if (EvalTableLazy->hasEvalHash(index, key)) {
         const int32_t e = EvalTableLazy->getEvalValue(index);
-        if (wrapAdd(e, LAZY_MARGIN) < alpha) return wrapAdd(e, LAZY_MARGIN);
-        if (wrapAdd(e, -LAZY_MARGIN) >= beta) return wrapAdd(e, -LAZY_MARGIN);
+        if (Convert::wrap32(int64_t{e} + LAZY_MARGIN) < alpha) return Convert::wrap32(int64_t{e} + LAZY_MARGIN);
+        if (Convert::wrap32(int64_t{e} - LAZY_MARGIN) >= beta) return Convert::wrap32(int64_t{e} - LAZY_MARGIN);
     }
 
     // Drawn material ends here with nothing stored.
@@ -165,14 +147,14 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
         Convert::wrap32(int64_t{pawnScore[END_GAME]} + passScore[END_GAME] + endKingSafety) *
             static_cast<double>(endGameCoefficient) +
         Convert::wrap32(int64_t{trapped} + material + tempo);
-    const int32_t lazy = wrapMul(side, truncToInt32(estimate));
-    if (wrapAdd(lazy, LAZY_MARGIN) < alpha) {
+    const int32_t lazy = Convert::wrap32(int64_t{side} * Convert::toInt32(estimate));
+    if (Convert::wrap32(int64_t{lazy} + LAZY_MARGIN) < alpha) {
         EvalTableLazy->addEvalHash(index, key, lazy);
-        return wrapAdd(lazy, LAZY_MARGIN);
+        return Convert::wrap32(int64_t{lazy} + LAZY_MARGIN);
     }
-    if (wrapAdd(lazy, -LAZY_MARGIN) >= beta) {
+    if (Convert::wrap32(int64_t{lazy} - LAZY_MARGIN) >= beta) {
         EvalTableLazy->addEvalHash(index, key, lazy);
-        return wrapAdd(lazy, -LAZY_MARGIN);
+        return Convert::wrap32(int64_t{lazy} - LAZY_MARGIN);
     }
 
     // King zones and moves; each colour's mobility area is what
@@ -222,7 +204,7 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
                                          material + trapped);
     const double value = mid * static_cast<double>(midGameCoefficient) +
                          end * static_cast<double>(endGameCoefficient) + flat;
-    finalScore = wrapMul(side, truncToInt32(value));
+    finalScore = Convert::wrap32(int64_t{side} * Convert::toInt32(value));
 
     // The full result goes into the exact table.
     EvalTable->addEvalHash(index, key, finalScore);
