@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "search/hashtable.h"
@@ -256,4 +257,17 @@ public:
         0,   2,   3,   6,   12,  18,  25,  37,  50,  75,  100, 125,
         150, 175, 200, 225, 250, 275, 300, 325, 350, 375, 400, 425,
         450, 475, 500, 525, 550, 575, 600, 600, 600, 600, 600};
+
+private:
+    // ---- the steps of getEval, in their order (evaluation.cpp)
+
+    // A cached result: the exact one, or the lazy estimate's bound when it
+    // cuts.
+    static std::optional<int32_t> probeCaches(int32_t index, uint64_t key, int32_t alpha, int32_t beta);
+    static std::optional<int32_t> lazyBound(int32_t estimate, int32_t alpha, int32_t beta);
+    static void resetTerms();
+    static void scorePawnStructure();
+    static int32_t lazyEstimate(int32_t side);
+    static void scorePieces();
+    static int32_t blend(int32_t side);
 };
