@@ -36,11 +36,11 @@ void Engine::startMoves(NodeMoves& node, int side, int32_t depth, int64_t alpha,
     TransTable& table = *HashTable;
 
     int32_t slot = table.hasHash(index);
-    if (slot != 1) {
+    if (slot != TransTable::NO_SLOT) {
         node.firstHashMove = table.getMove(index, slot);
         if (node.firstHashMove != 0) node.addTried(node.firstHashMove);
-        if (slot == 0 && table.hasSecondHash(index) == 2) {
-            const int32_t second = table.getMove(index, 2);
+        if (slot == TransTable::FIRST_SLOT && table.hasSecondHash(index) == TransTable::SECOND_SLOT) {
+            const int32_t second = table.getMove(index, TransTable::SECOND_SLOT);
             if (second != 0 && second != node.firstHashMove) node.addTried(second);
         }
     }
@@ -51,10 +51,11 @@ void Engine::startMoves(NodeMoves& node, int side, int32_t depth, int64_t alpha,
         --thisDepth;
         Max(side, depth - 2, alpha, beta, true, false, false, true);
         slot = table.hasHash(index);
-        if (slot != 1) {
+        if (slot != TransTable::NO_SLOT) {
             int32_t move = table.getMove(index, slot);
             // The second slot counts only while it holds this position too.
-            if (move == 0 && slot == 0 && table.hasSecondHash(index) == 2) move = table.getMove(index, 2);
+            if (move == 0 && slot == TransTable::FIRST_SLOT && table.hasSecondHash(index) == TransTable::SECOND_SLOT)
+                move = table.getMove(index, TransTable::SECOND_SLOT);
             if (move != 0) {
                 node.addTried(move);
                 node.firstHashMove = move;

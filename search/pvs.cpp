@@ -68,7 +68,7 @@ int64_t Engine::Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool a
     // Step 3. Table probe.
     int32_t nullFlag = 0;
     const int32_t slot = table.hasHash(index);
-    if (slot != 1) {
+    if (slot != TransTable::NO_SLOT) {
         table.setNew(index, slot, ancient);
         int64_t v = table.getValue(index, slot);
         const int32_t d = table.getDepth(index, slot);
