@@ -46,10 +46,14 @@ void Engine::startMoves(NodeMoves& node, int side, int32_t depth, int64_t alpha,
     }
 
     // Internal deepening: a shallower search of this very node, at its own
-    // ply, leaves a move in the table to try first.
-    if (node.triedCount == 0 && depth >= 4 && !sideInCheck) {
+    // ply, leaves a move in the table to try first. It tries no null move
+    // (the node's own has just been tried or ruled out) and takes no cut
+    // from the table, which would return before any move is found.
+    constexpr int32_t kDeepenFromDepth = 4;
+    constexpr int32_t kDeepenReduction = 2;
+    if (node.triedCount == 0 && depth >= kDeepenFromDepth && !sideInCheck) {
         --thisDepth;
-        Max(side, depth - 2, alpha, beta, true, false, false, true);
+        Max(side, depth - kDeepenReduction, alpha, beta, true, false, false, true);
         slot = table.hasHash(index);
         if (slot != TransTable::NO_SLOT) {
             int32_t move = table.getMove(index, slot);
