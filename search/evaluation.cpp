@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "platform/convert.h"
 #include "platform/output.h"
+#include "search/weights.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ float endGameWeight(int32_t startTotal, int32_t boardTotal) {
 
 // The centre count's value; a count beyond the table takes its last entry.
 int32_t centreValue(int32_t count) {
-    constexpr int32_t last = static_cast<int32_t>(Evaluation2::CenterScoreArray.size()) - 1;
+    constexpr int32_t last = static_cast<int32_t>(Weights::CenterScoreArray.size()) - 1;
     const int64_t magnitude = count < 0 ? -static_cast<int64_t>(count) : count;
-    const int32_t value = Evaluation2::CenterScoreArray[magnitude > last ? last : magnitude];
+    const int32_t value = Weights::CenterScoreArray[magnitude > last ? last : magnitude];
     return count < 0 ? -value : value;
 }
 
@@ -98,9 +99,9 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
 // The lazy cut: an estimate more than LAZY_MARGIN outside the window (strict
 // below, not above) returns the bound on that side.
 std::optional<int32_t> Evaluation2::lazyBound(int32_t estimate, int32_t alpha, int32_t beta) {
-    const int32_t above = Convert::wrap32(int64_t{estimate} + LAZY_MARGIN);
+    const int32_t above = Convert::wrap32(int64_t{estimate} + Weights::LAZY_MARGIN);
     if (above < alpha) return above;
-    const int32_t below = Convert::wrap32(int64_t{estimate} - LAZY_MARGIN);
+    const int32_t below = Convert::wrap32(int64_t{estimate} - Weights::LAZY_MARGIN);
     if (below >= beta) return below;
     return std::nullopt;
 }
@@ -164,7 +165,7 @@ int32_t Evaluation2::lazyEstimate(int32_t side) {
     GetPassedPawnScorePhase1(passBits & b.whitepawns, 0);
     GetPassedPawnScorePhase1(passBits & b.blackpawns, 1);
     setTrapPenalties();
-    tempo = side * TEMPO_BONUS;
+    tempo = side * Weights::TEMPO_BONUS;
 
     const double estimate =
         Convert::wrap32(int64_t{develop} + castle + pawnScore[MIDDLE_GAME] + passScore[MIDDLE_GAME]) *
@@ -202,7 +203,7 @@ void Evaluation2::scorePieces() {
     rookEval[END_GAME] = -rookEval[END_GAME];
     GetRookEval(1, b.blackqueen, blackArea, b.blackpawns, b.whitepawns, wKingPos);
     endKingSafety = GetEndGameKing();
-    if (static_cast<double>(endGameCoefficient) <= KING_SAFETY_PHASE_LIMIT) {
+    if (static_cast<double>(endGameCoefficient) <= Weights::KING_SAFETY_PHASE_LIMIT) {
         const int32_t white = GetKingSafety(0, wKingPos, whiteKingZone);
         kingSafety = white - GetKingSafety(1, bKingPos, blackKingZone);
     }
