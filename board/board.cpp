@@ -1,6 +1,7 @@
 #include "board/board.h"
 
 #include "board/notation.h"
+#include "platform/convert.h"
 #include "platform/failure.h"
 
 Board& Board::getInstance() {
@@ -78,7 +79,7 @@ void Board::setBoard(int sq, int piece) {
     case Global::PIECE_KNIGHT:
     case Global::PIECE_BISHOP:
         materialKey += Global::materialOffset[piece];
-        totalValue = wrap32(int64_t{totalValue} + Global::values[piece]);
+        totalValue = Convert::wrap32(int64_t{totalValue} + Global::values[piece]);
         break;
     case Global::PIECE_KING:
         pawnsKings |= bit;
@@ -86,7 +87,7 @@ void Board::setBoard(int sq, int piece) {
     default: // pawn
         pawnsKings |= bit;
         materialKey += Global::materialOffset[piece];
-        totalValue = wrap32(int64_t{totalValue} + Global::values[piece]);
+        totalValue = Convert::wrap32(int64_t{totalValue} + Global::values[piece]);
         pawnHash ^= pHash[sq][piece];
         break;
     }
@@ -126,7 +127,7 @@ void Board::clearBoard(int sq) {
     case Global::PIECE_KNIGHT:
     case Global::PIECE_BISHOP:
         materialKey -= Global::materialOffset[piece];
-        totalValue = wrap32(int64_t{totalValue} - Global::values[piece]);
+        totalValue = Convert::wrap32(int64_t{totalValue} - Global::values[piece]);
         break;
     case Global::PIECE_KING:
         pawnsKings ^= bit;
@@ -134,7 +135,7 @@ void Board::clearBoard(int sq) {
     default: // pawn
         pawnsKings ^= bit;
         materialKey -= Global::materialOffset[piece];
-        totalValue = wrap32(int64_t{totalValue} - Global::values[piece]);
+        totalValue = Convert::wrap32(int64_t{totalValue} - Global::values[piece]);
         pawnHash ^= pHash[sq][piece];
         break;
     }

@@ -400,9 +400,6 @@ private:
 
     // The plain balance from the piece counts, for material beyond the table.
     int32_t countedBalance() const;
-    // Piece values come from outside unchecked: sums of them wrap as 32-bit
-    // two's complement instead of overflowing.
-    static constexpr int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint64_t>(v)); }
 
     // ---- private helpers of fen.cpp
     void clearPlacement(); // an empty board, as FEN input starts from

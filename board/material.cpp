@@ -1,5 +1,7 @@
 #include "board/board.h"
 
+#include "platform/convert.h"
+
 namespace {
 
 // The ten counts a material key stands for; kings are not counted.
@@ -66,18 +68,18 @@ int64_t materialEntry(const Counts& c) {
 void Board::InitializeMaterialArray() {
     const auto& v = Global::values;
     // 1. The start material.
-    Global::totalValue = wrap32(4 * (int64_t{v[0]} + v[1] + v[2]) + 2 * int64_t{v[3]} + 16 * int64_t{v[5]});
+    Global::totalValue = Convert::wrap32(4 * (int64_t{v[0]} + v[1] + v[2]) + 2 * int64_t{v[3]} + 16 * int64_t{v[5]});
 
     // 2. A second queen carries into the next key digit (two white queens
     // read as one black queen, two black queens as a white pawn); these undo
     // the carry.
     const int64_t Q = v[3], q = v[9], p = v[5];
     for (auto& row : QueenMaterialAdjustArray) row.fill(0);
-    QueenMaterialAdjustArray[2][0] = wrap32(-2 * Q - q);
-    QueenMaterialAdjustArray[2][1] = wrap32(p - Q);
-    QueenMaterialAdjustArray[2][2] = wrap32(p - q);
-    QueenMaterialAdjustArray[1][2] = wrap32(p + 2 * q);
-    QueenMaterialAdjustArray[0][2] = wrap32(p + 2 * q);
+    QueenMaterialAdjustArray[2][0] = Convert::wrap32(-2 * Q - q);
+    QueenMaterialAdjustArray[2][1] = Convert::wrap32(p - Q);
+    QueenMaterialAdjustArray[2][2] = Convert::wrap32(p - q);
+    QueenMaterialAdjustArray[1][2] = Convert::wrap32(p + 2 * q);
+    QueenMaterialAdjustArray[0][2] = Convert::wrap32(p + 2 * q);
 
     // 3. Every key once.
     Counts c{};
@@ -94,7 +96,7 @@ void Board::InitializeMaterialArray() {
                                             const int32_t key = c.wr + 3 * c.br + 9 * c.wb + 27 * c.bb +
                                                                 81 * c.wn + 243 * c.bn + 729 * c.wq +
                                                                 1458 * c.bq + 2916 * c.wp + 26244 * c.bp;
-                                            materialValues[key] = wrap32(materialEntry(c));
+                                            materialValues[key] = Convert::wrap32(materialEntry(c));
                                         }
 }
 
@@ -107,17 +109,17 @@ int32_t Board::countedBalance() const {
         const int64_t value = int64_t{pieceTotals[piece]} * Global::values[piece];
         sum += piece < 6 ? -value : value;
     }
-    return wrap32(sum);
+    return Convert::wrap32(sum);
 }
 
 int32_t Board::GetRawMaterialScore() const {
     if (materialKey < 0 || materialKey >= MATERIAL_KEYS) return countedBalance();
-    return wrap32(int64_t{materialValues[materialKey]} + materialAdjust);
+    return Convert::wrap32(int64_t{materialValues[materialKey]} + materialAdjust);
 }
 
 int32_t Board::GetMaterialScore(int32_t side) const {
-    if (materialKey < 0 || materialKey >= MATERIAL_KEYS) return wrap32(int64_t{side} * countedBalance());
+    if (materialKey < 0 || materialKey >= MATERIAL_KEYS) return Convert::wrap32(int64_t{side} * countedBalance());
     const int32_t entry = materialValues[materialKey];
     if (entry == Global::materialDraw) return 0;
-    return wrap32(side * (int64_t{entry} + materialAdjust));
+    return Convert::wrap32(side * (int64_t{entry} + materialAdjust));
 }

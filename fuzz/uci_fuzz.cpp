@@ -38,8 +38,8 @@
 #include "tests/board_check.h"
 #include "uci/uci.h"
 
-#if __has_include("search/evaluation.h")
-#include "search/evaluation.h"
+#if __has_include("search/weights.h")
+#include "search/weights.h"
 #define KORVEX_FUZZ_TUNING_ROWS 1
 #endif
 
@@ -58,13 +58,13 @@ struct Baseline {
     std::array<int32_t, 12> values{};
 #ifdef KORVEX_FUZZ_TUNING_ROWS
     // The rows "setvalue" scales in place; only a copy brings them back.
-    decltype(Evaluation2::CandidatePawnBonus) passer;
-    decltype(Evaluation2::IsolatedPawn) isolated;
-    decltype(Evaluation2::ChainPawn) chain;
-    decltype(Evaluation2::WeakPawn) weak;
-    decltype(Evaluation2::DoubledPawn) doubled;
-    decltype(Evaluation2::BISHOP_MOBILITY) bishopMobility;
-    decltype(Evaluation2::KNIGHT_MOBILITY) knightMobility;
+    decltype(Weights::CandidatePawnBonus) passer;
+    decltype(Weights::IsolatedPawn) isolated;
+    decltype(Weights::ChainPawn) chain;
+    decltype(Weights::WeakPawn) weak;
+    decltype(Weights::DoubledPawn) doubled;
+    decltype(Weights::BISHOP_MOBILITY) bishopMobility;
+    decltype(Weights::KNIGHT_MOBILITY) knightMobility;
 #endif
 };
 
@@ -109,13 +109,13 @@ void Harness::saveBaseline() {
     baseline.pawnSize = Global::PawnHASHSIZE;
     baseline.values = Global::values;
 #ifdef KORVEX_FUZZ_TUNING_ROWS
-    copyTable(baseline.passer, Evaluation2::CandidatePawnBonus);
-    copyTable(baseline.isolated, Evaluation2::IsolatedPawn);
-    copyTable(baseline.chain, Evaluation2::ChainPawn);
-    copyTable(baseline.weak, Evaluation2::WeakPawn);
-    copyTable(baseline.doubled, Evaluation2::DoubledPawn);
-    copyTable(baseline.bishopMobility, Evaluation2::BISHOP_MOBILITY);
-    copyTable(baseline.knightMobility, Evaluation2::KNIGHT_MOBILITY);
+    copyTable(baseline.passer, Weights::CandidatePawnBonus);
+    copyTable(baseline.isolated, Weights::IsolatedPawn);
+    copyTable(baseline.chain, Weights::ChainPawn);
+    copyTable(baseline.weak, Weights::WeakPawn);
+    copyTable(baseline.doubled, Weights::DoubledPawn);
+    copyTable(baseline.bishopMobility, Weights::BISHOP_MOBILITY);
+    copyTable(baseline.knightMobility, Weights::KNIGHT_MOBILITY);
 #endif
 }
 
@@ -138,13 +138,13 @@ void Harness::restoreBaseline() {
     if (!lines.empty())
         if (auto failure = run(lines)) fault(lines, "restoring the start values failed: " + *failure);
 #ifdef KORVEX_FUZZ_TUNING_ROWS
-    copyTable(Evaluation2::CandidatePawnBonus, baseline.passer);
-    copyTable(Evaluation2::IsolatedPawn, baseline.isolated);
-    copyTable(Evaluation2::ChainPawn, baseline.chain);
-    copyTable(Evaluation2::WeakPawn, baseline.weak);
-    copyTable(Evaluation2::DoubledPawn, baseline.doubled);
-    copyTable(Evaluation2::BISHOP_MOBILITY, baseline.bishopMobility);
-    copyTable(Evaluation2::KNIGHT_MOBILITY, baseline.knightMobility);
+    copyTable(Weights::CandidatePawnBonus, baseline.passer);
+    copyTable(Weights::IsolatedPawn, baseline.isolated);
+    copyTable(Weights::ChainPawn, baseline.chain);
+    copyTable(Weights::WeakPawn, baseline.weak);
+    copyTable(Weights::DoubledPawn, baseline.doubled);
+    copyTable(Weights::BISHOP_MOBILITY, baseline.bishopMobility);
+    copyTable(Weights::KNIGHT_MOBILITY, baseline.knightMobility);
 #endif
     Main::Board->newGame();
     Main::latestMoves = "none";

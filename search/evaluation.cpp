@@ -3,31 +3,15 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "board/board.h"
 #include "platform/convert.h"
 #include "platform/output.h"
+#include "search/weights.h"
 
 namespace {
-
-// A double to a 32-bit integer: toward zero, clamped to the range, 0 for
-// a value that is not a number.
-int32_t truncToInt32(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483648.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-// 32-bit two's-complement arithmetic for values that come from the caches or
-// the clamp above, where the sum or product could leave the range.
-int32_t wrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t wrapMul(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
 
 // The end-game weight from the material left: 0 while more than 85% of the
 // start material stands, 1 from 20% down. 0.85 and 0.65 are single-precision
@@ -44,9 +28,9 @@ float endGameWeight(int32_t startTotal, int32_t boardTotal) {
 
 // The centre count's value; a count beyond the table takes its last entry.
 int32_t centreValue(int32_t count) {
-    constexpr int32_t last = static_cast<int32_t>(Evaluation2::CenterScoreArray.size()) - 1;
+    constexpr int32_t last = static_cast<int32_t>(Weights::CenterScoreArray.size()) - 1;
     const int64_t magnitude = count < 0 ? -static_cast<int64_t>(count) : count;
-    const int32_t value = Evaluation2::CenterScoreArray[magnitude > last ? last : magnitude];
+    const int32_t value = Weights::CenterScoreArray[magnitude > last ? last : magnitude];
     return count < 0 ? -value : value;
 }
 
@@ -91,21 +75,47 @@ void Evaluation2::reSizePawnHash() {
 int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
     Board& b = *chessBoard;
     const uint64_t key = b.hashValue;
-
-    // The exact table, then the lazy one, at the same index.
     const int32_t index = indexOf(key, EvalTable->size);
-    if (EvalTable->hasEvalHash(index, key)) return EvalTable->getEvalValue(index);
-    if (EvalTableLazy->hasEvalHash(index, key)) {
-        const int32_t e = EvalTableLazy->getEvalValue(index);
-        if (wrapAdd(e, LAZY_MARGIN) < alpha) return wrapAdd(e, LAZY_MARGIN);
-        if (wrapAdd(e, -LAZY_MARGIN) >= beta) return wrapAdd(e, -LAZY_MARGIN);
-    }
+    if (const auto cached = probeCaches(index, key, alpha, beta)) return *cached;
 
     // Drawn material ends here with nothing stored.
     material = b.GetRawMaterialScore();
     if (material > 100000) return 0;
 
-    // Reset the attack sets and terms; the game phase.
+    resetTerms();
+    setDevelopmentBonus();
+    scorePawnStructure();
+    const int32_t lazy = lazyEstimate(side);
+    if (const auto bound = lazyBound(lazy, alpha, beta)) {
+        EvalTableLazy->addEvalHash(index, key, lazy);
+        return *bound;
+    }
+    scorePieces();
+    finalScore = blend(side);
+    EvalTable->addEvalHash(index, key, finalScore);
+    return finalScore;
+}
+
+// The lazy cut: an estimate more than LAZY_MARGIN outside the window (strict
+// below, not above) returns the bound on that side.
+std::optional<int32_t> Evaluation2::lazyBound(int32_t estimate, int32_t alpha, int32_t beta) {
+    const int32_t above = Convert::wrap32(int64_t{estimate} + Weights::LAZY_MARGIN);
+    if (above < alpha) return above;
+    const int32_t below = Convert::wrap32(int64_t{estimate} - Weights::LAZY_MARGIN);
+    if (below >= beta) return below;
+    return std::nullopt;
+}
+
+// The exact table, then the lazy one, at the same index.
+std::optional<int32_t> Evaluation2::probeCaches(int32_t index, uint64_t key, int32_t alpha, int32_t beta) {
+    if (EvalTable->hasEvalHash(index, key)) return EvalTable->getEvalValue(index);
+    if (EvalTableLazy->hasEvalHash(index, key)) return lazyBound(EvalTableLazy->getEvalValue(index), alpha, beta);
+    return std::nullopt;
+}
+
+// Clears the attack sets and terms, sets the game phase and finds the kings.
+void Evaluation2::resetTerms() {
+    const Board& b = *chessBoard;
     for (auto& row : boardAttacks) row.fill(0);
     endGameCoefficient = endGameWeight(Global::totalValue, b.totalValue);
     midGameCoefficient = 1.0f - endGameCoefficient;
@@ -118,71 +128,64 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
     passBits = 0;
     whiteKingZone = blackKingZone = 0;
     pawnShield = 0;
-
-    // The kings' squares; the castling and queen-at-home terms.
     wKingPos = Board::pieceList[Global::PIECE_KING][0];
     bKingPos = Board::pieceList[Global::PIECE_KING + 6][0];
-    setDevelopmentBonus();
+}
 
-    // Pawn structure, from the pawn table when it knows these pawns.
+// Pawn structure, from the pawn table when it knows these pawns.
+void Evaluation2::scorePawnStructure() {
+    const Board& b = *chessBoard;
     const uint64_t pawnKey = b.getPawnHash();
-    if (static_cast<int64_t>(pawnKey) > 0) {
-        const int32_t pawnIndex = indexOf(pawnKey, PawnTable->size);
-        if (PawnTable->hasPawnHash(pawnIndex, pawnKey)) {
-            pawnScore[MIDDLE_GAME] = PawnTable->getPawnValueMiddle(pawnIndex);
-            pawnScore[END_GAME] = PawnTable->getPawnValueEnd(pawnIndex);
-            passBits = PawnTable->getPawnPassed(pawnIndex);
-            boardAttacks[0][PAWN_BOARD] = boardAttacks[0][ALL_BOARD] =
-                PawnTable->getWhitePawnAttack(pawnIndex);
-            boardAttacks[1][PAWN_BOARD] = boardAttacks[1][ALL_BOARD] =
-                PawnTable->getBlackPawnAttack(pawnIndex);
-            centre = PawnTable->getPawnCenterScore(pawnIndex);
-        } else {
-            SetPawnAttack(0);
-            SetPawnAttack(1);
-            GetPawnsScore(0, b.whitepawns, b.blackpawns);
-            pawnScore[MIDDLE_GAME] = Convert::wrap32(-int64_t{pawnScore[MIDDLE_GAME]});
-            pawnScore[END_GAME] = Convert::wrap32(-int64_t{pawnScore[END_GAME]});
-            GetPawnsScore(1, b.blackpawns, b.whitepawns);
-            PawnTable->addPawnHash(pawnIndex, pawnKey, pawnScore[MIDDLE_GAME], pawnScore[END_GAME],
-                                   centre, passBits, boardAttacks[0][PAWN_BOARD],
-                                   boardAttacks[1][PAWN_BOARD]);
-        }
+    if (static_cast<int64_t>(pawnKey) <= 0) return;
+    const int32_t pawnIndex = indexOf(pawnKey, PawnTable->size);
+    if (PawnTable->hasPawnHash(pawnIndex, pawnKey)) {
+        pawnScore[MIDDLE_GAME] = PawnTable->getPawnValueMiddle(pawnIndex);
+        pawnScore[END_GAME] = PawnTable->getPawnValueEnd(pawnIndex);
+        passBits = PawnTable->getPawnPassed(pawnIndex);
+        boardAttacks[0][PAWN_BOARD] = boardAttacks[0][ALL_BOARD] = PawnTable->getWhitePawnAttack(pawnIndex);
+        boardAttacks[1][PAWN_BOARD] = boardAttacks[1][ALL_BOARD] = PawnTable->getBlackPawnAttack(pawnIndex);
+        centre = PawnTable->getPawnCenterScore(pawnIndex);
+        return;
     }
+    SetPawnAttack(0);
+    SetPawnAttack(1);
+    GetPawnsScore(0, b.whitepawns, b.blackpawns);
+    pawnScore[MIDDLE_GAME] = Convert::wrap32(-int64_t{pawnScore[MIDDLE_GAME]});
+    pawnScore[END_GAME] = Convert::wrap32(-int64_t{pawnScore[END_GAME]});
+    GetPawnsScore(1, b.blackpawns, b.whitepawns);
+    PawnTable->addPawnHash(pawnIndex, pawnKey, pawnScore[MIDDLE_GAME], pawnScore[END_GAME], centre, passBits,
+                           boardAttacks[0][PAWN_BOARD], boardAttacks[1][PAWN_BOARD]);
+}
 
-    // Passed pawns as far as they are known before the pieces; trapped
-    // men; the tempo for the side to move.
+// Passed pawns as far as they are known before the pieces, trapped men and
+// the tempo for the side to move; then the estimate these and the material
+// give, from the side to move's view.
+int32_t Evaluation2::lazyEstimate(int32_t side) {
+    const Board& b = *chessBoard;
     GetPassedPawnScorePhase1(passBits & b.whitepawns, 0);
     GetPassedPawnScorePhase1(passBits & b.blackpawns, 1);
     setTrapPenalties();
-    tempo = side * TEMPO_BONUS;
+    tempo = side * Weights::TEMPO_BONUS;
 
-    // The lazy estimate, and its cut more than LAZY_MARGIN outside
-    // the window (strict below, not above).
     const double estimate =
         Convert::wrap32(int64_t{develop} + castle + pawnScore[MIDDLE_GAME] + passScore[MIDDLE_GAME]) *
             static_cast<double>(midGameCoefficient) +
         Convert::wrap32(int64_t{pawnScore[END_GAME]} + passScore[END_GAME] + endKingSafety) *
             static_cast<double>(endGameCoefficient) +
         Convert::wrap32(int64_t{trapped} + material + tempo);
-    const int32_t lazy = wrapMul(side, truncToInt32(estimate));
-    if (wrapAdd(lazy, LAZY_MARGIN) < alpha) {
-        EvalTableLazy->addEvalHash(index, key, lazy);
-        return wrapAdd(lazy, LAZY_MARGIN);
-    }
-    if (wrapAdd(lazy, -LAZY_MARGIN) >= beta) {
-        EvalTableLazy->addEvalHash(index, key, lazy);
-        return wrapAdd(lazy, -LAZY_MARGIN);
-    }
+    return Convert::wrap32(int64_t{side} * Convert::toInt32(estimate));
+}
 
-    // King zones and moves; each colour's mobility area is what
-    // enemy pawns do not attack and own men do not occupy.
+// King zones and moves, then the piece, king and remaining passed-pawn
+// terms. Each colour's mobility area is what enemy pawns do not attack and
+// own men do not occupy. White comes before black in each pair.
+void Evaluation2::scorePieces() {
+    const Board& b = *chessBoard;
     SetKingEval(0);
     SetKingEval(1);
     const uint64_t whiteArea = ~(boardAttacks[1][PAWN_BOARD] | b.whitepieces);
     const uint64_t blackArea = ~(boardAttacks[0][PAWN_BOARD] | b.blackpieces);
 
-    // Piece terms, white before black in each pair.
     {
         const int32_t white = GetKnightEval(0, whiteArea, bKingPos);
         knightEval = GetKnightEval(1, blackArea, wKingPos) - white;
@@ -200,7 +203,7 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
     rookEval[END_GAME] = -rookEval[END_GAME];
     GetRookEval(1, b.blackqueen, blackArea, b.blackpawns, b.whitepawns, wKingPos);
     endKingSafety = GetEndGameKing();
-    if (static_cast<double>(endGameCoefficient) <= KING_SAFETY_PHASE_LIMIT) {
+    if (static_cast<double>(endGameCoefficient) <= Weights::KING_SAFETY_PHASE_LIMIT) {
         const int32_t white = GetKingSafety(0, wKingPos, whiteKingZone);
         kingSafety = white - GetKingSafety(1, bKingPos, blackKingZone);
     }
@@ -210,23 +213,22 @@ int32_t Evaluation2::getEval(int32_t side, int32_t alpha, int32_t beta) {
     }
     GetPassedPawnScorePhase2(passBits & b.whitepawns, 0);
     GetPassedPawnScorePhase2(passBits & b.blackpawns, 1);
+}
 
-    // Centre value, then the blend in double precision.
+// Centre value, then the blend of the phases in double precision, from the
+// side to move's view.
+int32_t Evaluation2::blend(int32_t side) {
     centre = centreValue(centre);
     const int32_t mid = Convert::wrap32(int64_t{centre} + develop + castle + kingSafety + pawnShield +
-                                        pawnScore[MIDDLE_GAME] + passScore[MIDDLE_GAME] +
-                                        mobility[MIDDLE_GAME] + rookEval[MIDDLE_GAME]);
+                                        pawnScore[MIDDLE_GAME] + passScore[MIDDLE_GAME] + mobility[MIDDLE_GAME] +
+                                        rookEval[MIDDLE_GAME]);
     const int32_t end = Convert::wrap32(int64_t{pawnScore[END_GAME]} + passScore[END_GAME] + endKingSafety +
                                         rookEval[END_GAME] + mobility[END_GAME]);
     const int32_t flat = Convert::wrap32(int64_t{knightEval} + bishopEval + queenEval + tempo + hungPenalty +
                                          material + trapped);
     const double value = mid * static_cast<double>(midGameCoefficient) +
                          end * static_cast<double>(endGameCoefficient) + flat;
-    finalScore = wrapMul(side, truncToInt32(value));
-
-    // The full result goes into the exact table.
-    EvalTable->addEvalHash(index, key, finalScore);
-    return finalScore;
+    return Convert::wrap32(int64_t{side} * Convert::toInt32(value));
 }
 
 std::string Evaluation2::coefficientText(float v) {

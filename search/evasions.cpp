@@ -46,48 +46,102 @@ bool passantUncoversKing(Board& b, int side, int king, int from, int to, int vic
     return exposed;
 }
 
-} // namespace
+// What the evasion steps read of the side to move (-1 white).
+struct Mover {
+    bool white;
+    uint64_t own;
+    int ownCastle;
+    int enemyCastle;
+    const decltype(Engine::Hist)& hist;
+};
 
-int32_t Engine::getCheckEscapes(int side, MoveList& moves) const {
-    Board& b = *chessBoard;
+inline Mover moverOf(const Board& b, int side) {
     const bool white = side == -1;
+    return {white, white ? b.whitepieces : b.blackpieces, white ? b.wCastle : b.bCastle,
+            white ? b.bCastle : b.wCastle, white ? Engine::Hist2 : Engine::Hist};
+}
+
+// The sliding checkers and the king's targets less the squares behind the
+// king on each checking line: the attack test cannot see them while the king
+// stands on its square.
+struct SlidingChecks {
+    uint64_t kingTargets;
+    uint64_t checkers = 0;
+    int count = 0;
+};
+
+SlidingChecks findSlidingChecks(const Board& b, bool white, int king) {
     const uint64_t own = white ? b.whitepieces : b.blackpieces;
-    const int king = Board::getPos(white ? b.whiteking : b.blackking);
     const uint64_t enemyQueens = white ? b.blackqueen : b.whitequeen;
     const uint64_t enemyBishops = white ? b.blackbishops : b.whitebishops;
     const uint64_t enemyRooks = white ? b.blackrooks : b.whiterooks;
-    const uint64_t enemyKnights = white ? b.blackknights : b.whiteknights;
-    const uint64_t enemyPawns = white ? b.blackpawns : b.whitepawns;
-    const int ownCastle = white ? b.wCastle : b.bCastle;
-    const int enemyCastle = white ? b.bCastle : b.wCastle;
-    const auto& hist = white ? Hist2 : Hist;
-    int32_t n = 0;
-
-    // 1-3. King targets, less the squares behind the king on each checking
-    // line: the attack test below cannot see them while the king stands on
-    // its square.
-    uint64_t targets = MoveHelper::getKingPosition(king) & ~own;
-    uint64_t checkers = 0;
-    int sliders = 0;
+    SlidingChecks checks{MoveHelper::getKingPosition(king) & ~own};
     uint64_t diagonalCheckers = b.getMagicBishopMoves(king) & (enemyQueens | enemyBishops);
     while (diagonalCheckers) {
         const int c = popLowest(diagonalCheckers);
         const uint64_t line = G::Diag1Groups[king] == G::Diag1Groups[c] ? G::diag1Masks[G::Diag1Groups[king]]
                                                                         : G::diag2Masks[G::Diag2Groups[king]];
-        targets &= ~(line & ~G::set_Mask[c]);
-        checkers |= G::set_Mask[c];
-        ++sliders;
+        checks.kingTargets &= ~(line & ~G::set_Mask[c]);
+        checks.checkers |= G::set_Mask[c];
+        ++checks.count;
     }
     uint64_t straightCheckers = b.getMagicRookMoves(king) & (enemyQueens | enemyRooks);
     while (straightCheckers) {
         const int c = popLowest(straightCheckers);
         const uint64_t line = (c >> 3) == (king >> 3) ? G::rankMasks[king >> 3] : G::fileMasks[king & 7];
-        targets &= ~(line & ~G::set_Mask[c]);
-        checkers |= G::set_Mask[c];
-        ++sliders;
+        checks.kingTargets &= ~(line & ~G::set_Mask[c]);
+        checks.checkers |= G::set_Mask[c];
+        ++checks.count;
     }
+    return checks;
+}
 
-    // 4. King steps onto squares the enemy does not attack.
+// The square of the one checker that men other than the king can answer,
+// with the knight and pawn checkers added; -1 when only the king can move
+// (two checkers) or nothing checks.
+int singleChecker(const Board& b, bool white, int king, const SlidingChecks& sliding) {
+    const uint64_t enemyKnights = white ? b.blackknights : b.whiteknights;
+    const uint64_t enemyPawns = white ? b.blackpawns : b.whitepawns;
+    uint64_t checkers = sliding.checkers;
+    int total = sliding.count;
+    if (sliding.count <= 2) {
+        const uint64_t leapers = (b.getKnightMoves(king) & enemyKnights) |
+                                 ((white ? b.getWPawnAttack(king) : b.getBPawnAttack(king)) & enemyPawns);
+        checkers |= leapers;
+        total += Global::bitCount(leapers);
+    }
+    if (total == 2 || sliding.count > 2 || checkers == 0) return -1;
+    return Board::getPos(checkers);
+}
+
+} // namespace
+
+int32_t Engine::getCheckEscapes(int side, MoveList& moves) const {
+    const Board& b = *chessBoard;
+    const bool white = side == -1;
+    const int king = Board::getPos(white ? b.whiteking : b.blackking);
+    const SlidingChecks sliding = findSlidingChecks(b, white, king);
+    int32_t n = addKingSteps(side, king, sliding.kingTargets, moves, 0);
+
+    const int checkerSquare = singleChecker(b, white, king, sliding);
+    if (checkerSquare < 0) {
+        sortCaps(0, n, moves);
+        return n;
+    }
+    n = addCheckerCaptures(side, king, checkerSquare, moves, n);
+    n = addPassantCapture(side, king, checkerSquare, moves, n);
+    // Against a knight or a pawn nothing can interpose: generation order.
+    if (!G::slides[Board::piece_in_square[checkerSquare]]) return n;
+    n = addInterpositions(side, king, checkerSquare, moves, n);
+    sortMoves(0, n, moves);
+    return n;
+}
+
+// King steps onto squares the enemy does not attack.
+int32_t Engine::addKingSteps(int side, int king, uint64_t targets, MoveList& moves, int32_t n) const {
+    const Board& b = *chessBoard;
+    const auto [white, own, ownCastle, enemyCastle, hist] = moverOf(b, side);
+
     const int kingType = ownCastle > 1 ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_MOVE;
     const int kingCode = white ? G::PIECE_KING : G::PIECE_KING + 6;
     while (targets) {
@@ -102,22 +156,14 @@ int32_t Engine::getCheckEscapes(int side, MoveList& moves) const {
                 captureKey(SEE::getSEE(side, t, king, G::ORDINARY_MOVE)));
         }
     }
+    return n;
+}
 
-    // 5. Knight and pawn checkers; with two checkers only the king can move.
-    int total = sliders;
-    if (sliders <= 2) {
-        const uint64_t leapers = (b.getKnightMoves(king) & enemyKnights) |
-                                 ((white ? b.getWPawnAttack(king) : b.getBPawnAttack(king)) & enemyPawns);
-        checkers |= leapers;
-        total += Global::bitCount(leapers);
-    }
-    if (total == 2 || sliders > 2 || checkers == 0) {
-        sortCaps(0, n, moves);
-        return n;
-    }
+// Captures of the single checker by men other than the king.
+int32_t Engine::addCheckerCaptures(int side, int king, int checkerSquare, MoveList& moves, int32_t n) const {
+    const Board& b = *chessBoard;
+    const auto [white, own, ownCastle, enemyCastle, hist] = moverOf(b, side);
 
-    // 6-7. Captures of the single checker by men other than the king.
-    const int checkerSquare = Board::getPos(checkers);
     const int checker = Board::piece_in_square[checkerSquare];
     uint64_t capturers = b.getAttack2(checkerSquare) & own & ~G::set_Mask[king];
     while (capturers) {
@@ -138,28 +184,37 @@ int32_t Engine::getCheckEscapes(int side, MoveList& moves) const {
         add(moves, n, MoveFunctions::makeMove(checkerSquare, from, piece, checker, type),
             captureKey(SEE::getSEE(side, checkerSquare, from, seeType)));
     }
+    return n;
+}
 
-    // 8. En passant of a checking pawn that has just advanced two squares.
+// En passant of a checking pawn that has just advanced two squares.
+int32_t Engine::addPassantCapture(int side, int king, int checkerSquare, MoveList& moves, int32_t n) const {
+    Board& b = *chessBoard;
+    const bool white = side == -1;
+
+    const int checker = Board::piece_in_square[checkerSquare];
     const int passant = white ? b.getPassantB() : b.getPassantW();
     const bool passantVictim = white ? (checker == G::PIECE_PAWN + 6 && checkerSquare + 8 == passant)
                                      : (checker == G::PIECE_PAWN && checkerSquare - 8 == passant);
-    if (passantVictim) {
-        const int pawn = white ? G::PIECE_PAWN : G::PIECE_PAWN + 6;
-        uint64_t passers = (white ? b.getBPawnAttack(passant) : b.getWPawnAttack(passant)) &
-                           (white ? b.whitepawns : b.blackpawns);
-        while (passers) {
-            const int from = popLowest(passers);
-            if (SEE::isPinned(side, passant, from)) continue;
-            if (passantUncoversKing(b, side, king, from, passant, checkerSquare)) continue;
-            add(moves, n, MoveFunctions::makeMove(passant, from, pawn, -1, G::EN_PASSANT_CAP),
-                captureKey(SEE::getSEE(side, passant, from, G::EN_PASSANT_CAP)));
-        }
+    if (!passantVictim) return n;
+    const int pawn = white ? G::PIECE_PAWN : G::PIECE_PAWN + 6;
+    uint64_t passers = (white ? b.getBPawnAttack(passant) : b.getWPawnAttack(passant)) &
+                       (white ? b.whitepawns : b.blackpawns);
+    while (passers) {
+        const int from = popLowest(passers);
+        if (SEE::isPinned(side, passant, from)) continue;
+        if (passantUncoversKing(b, side, king, from, passant, checkerSquare)) continue;
+        add(moves, n, MoveFunctions::makeMove(passant, from, pawn, -1, G::EN_PASSANT_CAP),
+            captureKey(SEE::getSEE(side, passant, from, G::EN_PASSANT_CAP)));
     }
+    return n;
+}
 
-    // 10. Against a knight or a pawn nothing can interpose: generation order.
-    if (!G::slides[checker]) return n;
+// Interpositions on the squares between king and checker.
+int32_t Engine::addInterpositions(int side, int king, int checkerSquare, MoveList& moves, int32_t n) const {
+    const Board& b = *chessBoard;
+    const auto [white, own, ownCastle, enemyCastle, hist] = moverOf(b, side);
 
-    // 9. Interpositions on the squares between king and checker.
     uint64_t between = squaresBetween(king, checkerSquare);
     while (between) {
         const int q = popLowest(between);
@@ -181,6 +236,5 @@ int32_t Engine::getCheckEscapes(int side, MoveList& moves) const {
             add(moves, n, MoveFunctions::makeMove(q, from, piece, -1, type), hist[from][q]);
         }
     }
-    sortMoves(0, n, moves);
     return n;
 }

@@ -49,21 +49,21 @@ void TransTable::addHash(int32_t index, int32_t move, int64_t score, int32_t dep
 int32_t TransTable::hasHash(int32_t index) const {
     const std::size_t i = static_cast<std::size_t>(index) * 4;
     const uint64_t key = chessBoard->hashValue;
-    if (Table2[i] == key) return 0;
-    if (Table2[i + 2] == key) return 2;
-    return 1;
+    if (Table2[i] == key) return FIRST_SLOT;
+    if (Table2[i + 2] == key) return SECOND_SLOT;
+    return NO_SLOT;
 }
 
 int32_t TransTable::hasSecondHash(int32_t index) const {
-    return Table2[static_cast<std::size_t>(index) * 4 + 2] == chessBoard->hashValue ? 2 : 1;
+    return Table2[static_cast<std::size_t>(index) * 4 + 2] == chessBoard->hashValue ? SECOND_SLOT : NO_SLOT;
 }
 
 void TransTable::setNew(int32_t index, int32_t slot, int32_t ancient) {
     const std::size_t i = static_cast<std::size_t>(index) * 4;
     const uint64_t stamp = static_cast<uint64_t>(ancient) << 57;
-    if (slot == 0) {
+    if (slot == FIRST_SLOT) {
         Table2[i + 1] = (Table2[i + 1] & mask3) | stamp;
-    } else if (slot == 2) {
+    } else if (slot == SECOND_SLOT) {
         if (static_cast<int64_t>((Table2[i + 3] >> 57) & 7) == ancient) return;
         Table2[i + 3] = (Table2[i + 3] & mask3) | stamp;
         Table2[i] = Table2[i + 2];

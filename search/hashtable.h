@@ -31,13 +31,18 @@ public:
     static constexpr int32_t PAWN_SCORE_BIAS = 4000;
     static constexpr int32_t CENTRE_BIAS = 50;
 
-    // ---- main table (type 0); slot 0 or 2, the key word's offset in the index
+    // ---- main table (type 0); a slot is named by its key word's offset in the index
+
+    static constexpr int32_t FIRST_SLOT = 0;
+    static constexpr int32_t SECOND_SLOT = 2;
+    static constexpr int32_t NO_SLOT = 1; // a probe's miss
 
     void addHash(int32_t index, int32_t move, int64_t score, int32_t depth, int32_t type,
                  int32_t nullFail, int32_t ancient);
-    // 0 when slot 0 holds the board's position, else 2 when slot 1 does, else 1.
+    // FIRST_SLOT when it holds the board's position, else SECOND_SLOT when
+    // that one does, else NO_SLOT.
     int32_t hasHash(int32_t index) const;
-    // 2 when slot 1 holds the board's position, else 1.
+    // SECOND_SLOT when it holds the board's position, else NO_SLOT.
     int32_t hasSecondHash(int32_t index) const;
     int32_t getMove(int32_t index, int32_t slot) const {
         return static_cast<int32_t>(static_cast<uint32_t>(data(index, slot)));
@@ -54,8 +59,8 @@ public:
     int32_t getNullFail(int32_t index, int32_t slot) const {
         return static_cast<int32_t>((data(index, slot) >> 56) & 1);
     }
-    // Restamps the age of a hit; a hit in slot 1 of another age also moves
-    // into slot 0. Slot 1 (a miss) changes nothing.
+    // Restamps the age of a hit; a hit in the second slot of another age
+    // also moves into the first. NO_SLOT changes nothing.
     void setNew(int32_t index, int32_t slot, int32_t ancient);
     // Every word zero, as in a table just made.
     void clearMainHash();

@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "search/evaluation.h"
+#include "search/weights.h"
 
 // The king zone covers the king's file and both neighbours (kept on the
 // board) over three ranks: for white the king's rank and the two above it,
@@ -25,12 +26,12 @@ void Evaluation2::SetKingEval(int colour) {
     boardAttacks[colour][ALL_BOARD] |= moves;
 }
 
-int32_t Evaluation2::GetEndGameKing() { return kingVals[bKingPos] - kingVals[wKingPos]; }
+int32_t Evaluation2::GetEndGameKing() { return Weights::kingVals[bKingPos] - Weights::kingVals[wKingPos]; }
 
 int32_t Evaluation2::GetKingPawnShield(int colour, uint64_t kingZone, uint64_t ownPawns) {
     int32_t shield = 0;
     for (uint64_t rest = kingZone & ownPawns; rest; rest &= rest - 1)
-        shield += PawnProtection[RelativeRanks[colour][std::countr_zero(rest) >> 3]];
+        shield += Weights::PawnProtection[RelativeRanks[colour][std::countr_zero(rest) >> 3]];
     return shield;
 }
 
@@ -56,8 +57,8 @@ int32_t Evaluation2::GetKingSafety(int colour, int kingSquare, uint64_t kingZone
         if (ext & (enemy[KNIGHT_BOARD] | enemy[BISHOP_BOARD])) kinds |= 2;
         if (ext & enemy[ROOK_BOARD]) kinds |= 4;
         if (ext & enemy[QUEEN_BOARD]) kinds |= 8;
-        danger += TABLE[kinds];
+        danger += Weights::TABLE[kinds];
     }
-    danger += KingAttackVal[RelativeRanks[colour][kingSquare >> 3]];
-    return kingSafetyEval[danger];
+    danger += Weights::KingAttackVal[RelativeRanks[colour][kingSquare >> 3]];
+    return Weights::kingSafetyEval[danger];
 }

@@ -36,25 +36,30 @@ void Engine::startMoves(NodeMoves& node, int side, int32_t depth, int64_t alpha,
     TransTable& table = *HashTable;
 
     int32_t slot = table.hasHash(index);
-    if (slot != 1) {
+    if (slot != TransTable::NO_SLOT) {
         node.firstHashMove = table.getMove(index, slot);
         if (node.firstHashMove != 0) node.addTried(node.firstHashMove);
-        if (slot == 0 && table.hasSecondHash(index) == 2) {
-            const int32_t second = table.getMove(index, 2);
+        if (slot == TransTable::FIRST_SLOT && table.hasSecondHash(index) == TransTable::SECOND_SLOT) {
+            const int32_t second = table.getMove(index, TransTable::SECOND_SLOT);
             if (second != 0 && second != node.firstHashMove) node.addTried(second);
         }
     }
 
     // Internal deepening: a shallower search of this very node, at its own
-    // ply, leaves a move in the table to try first.
-    if (node.triedCount == 0 && depth >= 4 && !sideInCheck) {
+    // ply, leaves a move in the table to try first. It tries no null move
+    // (the node's own has just been tried or ruled out) and takes no cut
+    // from the table, which would return before any move is found.
+    constexpr int32_t kDeepenFromDepth = 4;
+    constexpr int32_t kDeepenReduction = 2;
+    if (node.triedCount == 0 && depth >= kDeepenFromDepth && !sideInCheck) {
         --thisDepth;
-        Max(side, depth - 2, alpha, beta, true, false, false, true);
+        Max(side, depth - kDeepenReduction, alpha, beta, true, false, false, true);
         slot = table.hasHash(index);
-        if (slot != 1) {
+        if (slot != TransTable::NO_SLOT) {
             int32_t move = table.getMove(index, slot);
             // The second slot counts only while it holds this position too.
-            if (move == 0 && slot == 0 && table.hasSecondHash(index) == 2) move = table.getMove(index, 2);
+            if (move == 0 && slot == TransTable::FIRST_SLOT && table.hasSecondHash(index) == TransTable::SECOND_SLOT)
+                move = table.getMove(index, TransTable::SECOND_SLOT);
             if (move != 0) {
                 node.addTried(move);
                 node.firstHashMove = move;

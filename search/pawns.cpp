@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "platform/convert.h"
 #include "search/evaluation.h"
+#include "search/weights.h"
 
 // Pawns normally stand on ranks 2 to 7; FEN input refuses others, but the
 // placement primitives do not. The squares beside, behind and in front of
@@ -64,8 +65,8 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
         const uint64_t sides = Global::neighbour_files[f];
 
         // Square value.
-        mg += PawnVals[MIDDLE_GAME][rr * 8 + f];
-        eg += PawnVals[END_GAME][rr * 8 + f];
+        mg += Weights::PawnVals[MIDDLE_GAME][rr * 8 + f];
+        eg += Weights::PawnVals[END_GAME][rr * 8 + f];
 
         // Passed.
         const bool passed = (Global::passed_masks[colour][sq] & enemyPawns) == 0;
@@ -75,27 +76,27 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
         const int n = Global::bitCount(Global::mask_in_front[colour][sq] & ownPawns);
         if (n > 0) {
             const int64_t times = n == 1 ? 1 : 2;
-            mg -= times * DoubledPawn[MIDDLE_GAME][f];
-            eg -= times * DoubledPawn[END_GAME][f];
+            mg -= times * Weights::DoubledPawn[MIDDLE_GAME][f];
+            eg -= times * Weights::DoubledPawn[END_GAME][f];
         }
 
         // Chained: an own pawn beside it or one rank behind on a neighbour file.
         const uint64_t rank = Global::rankMasks[r];
         const bool chained = (sides & (rank | behind(colour, rank)) & ownPawns) != 0;
         if (chained) {
-            mg += ChainPawn[MIDDLE_GAME][f];
-            eg += ChainPawn[END_GAME][f];
+            mg += Weights::ChainPawn[MIDDLE_GAME][f];
+            eg += Weights::ChainPawn[END_GAME][f];
         }
 
         // Open file; isolated, worse on an open file.
         const bool open = (Global::mask_in_front[colour][sq] & enemyPawns) == 0;
         const bool isolated = (sides & ownPawns) == 0;
         if (isolated) {
-            mg -= IsolatedPawn[MIDDLE_GAME][f];
-            eg -= IsolatedPawn[END_GAME][f];
+            mg -= Weights::IsolatedPawn[MIDDLE_GAME][f];
+            eg -= Weights::IsolatedPawn[END_GAME][f];
             if (open) {
-                mg -= IsolatedPawn[MIDDLE_GAME][f] / 2;
-                eg -= IsolatedPawn[END_GAME][f] / 2;
+                mg -= Weights::IsolatedPawn[MIDDLE_GAME][f] / 2;
+                eg -= Weights::IsolatedPawn[END_GAME][f] / 2;
             }
         }
 
@@ -116,11 +117,11 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
             while (u != 0 && (u & allPawns) == 0) u = ahead(colour, u);
             const bool weak = u != 0 && ((u | ahead(colour, u)) & enemyPawns) != 0;
             if (weak) {
-                mg -= WeakPawn[MIDDLE_GAME][f];
-                eg -= WeakPawn[END_GAME][f];
+                mg -= Weights::WeakPawn[MIDDLE_GAME][f];
+                eg -= Weights::WeakPawn[END_GAME][f];
                 if (!open) continue;
-                mg -= WeakPawn[MIDDLE_GAME][f] / 2;
-                eg -= WeakPawn[END_GAME][f] / 2;
+                mg -= Weights::WeakPawn[MIDDLE_GAME][f] / 2;
+                eg -= Weights::WeakPawn[END_GAME][f] / 2;
             } else if (!open) {
                 continue;
             }
@@ -133,8 +134,8 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
         if (supporters == 0) continue;
         const uint64_t opponents = Global::mask_forward[colour][sq] & sides & enemyPawns;
         if (Global::bitCount(supporters) >= Global::bitCount(opponents)) {
-            mg += CandidatePawnBonus[MIDDLE_GAME][rr];
-            eg += CandidatePawnBonus[END_GAME][rr];
+            mg += Weights::CandidatePawnBonus[MIDDLE_GAME][rr];
+            eg += Weights::CandidatePawnBonus[END_GAME][rr];
         }
     }
     pawnScore[MIDDLE_GAME] = Convert::wrap32(pawnScore[MIDDLE_GAME] + mg);
@@ -155,8 +156,8 @@ void Evaluation2::GetPassedPawnScorePhase1(uint64_t passedPawns, int colour) {
     for (uint64_t rest = passedPawns; rest; rest &= rest - 1) {
         const int sq = std::countr_zero(rest);
         const int rr = RelativeRanks[colour][rankOf(sq)];
-        const int32_t m = PassedPawnBonus[MIDDLE_GAME][rr];
-        int32_t o = PassedPawnBonus[END_GAME][rr];
+        const int32_t m = Weights::PassedPawnBonus[MIDDLE_GAME][rr];
+        int32_t o = Weights::PassedPawnBonus[END_GAME][rr];
 
         // Connected: each neighbour beside counts a quarter, each one
         // rank behind a sixth.
@@ -197,7 +198,7 @@ void Evaluation2::GetPassedPawnScorePhase2(uint64_t passedPawns, int colour) {
 
     for (uint64_t rest = passedPawns; rest; rest &= rest - 1) {
         const int sq = std::countr_zero(rest);
-        const int32_t t = PassedPawnBonus[END_GAME][RelativeRanks[colour][rankOf(sq)]];
+        const int32_t t = Weights::PassedPawnBonus[END_GAME][RelativeRanks[colour][rankOf(sq)]];
         const uint64_t path = Global::mask_in_front[colour][sq];
         const uint64_t blocked = path & (enemyPieces | enemyAttacks);
 

@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "platform/convert.h"
 #include "search/evaluation.h"
+#include "search/weights.h"
 
 namespace {
 
@@ -94,9 +95,9 @@ int32_t Evaluation2::GetKnightEval(int colour, uint64_t area, int kingSquare) {
     for (int i = 0; i < Board::pieceTotals[code]; ++i) {
         const int sq = Board::pieceList[code][i];
         const int rr = RelativeRanks[colour][rankOf(sq)];
-        if (rr == 0) develop -= signOf(colour) * BACKRANK_MINOR;
-        scoreAttacks(colour, KNIGHT_BOARD, Board::getKnightMoves(sq), area, KNIGHT_MOBILITY);
-        sum += KnightVals[rr * 8 + fileOf(sq)] - Board::getDistance(sq, kingSquare);
+        if (rr == 0) develop -= signOf(colour) * Weights::BACKRANK_MINOR;
+        scoreAttacks(colour, KNIGHT_BOARD, Board::getKnightMoves(sq), area, Weights::KNIGHT_MOBILITY);
+        sum += Weights::KnightVals[rr * 8 + fileOf(sq)] - Board::getDistance(sq, kingSquare);
     }
     return sum;
 }
@@ -106,9 +107,9 @@ int32_t Evaluation2::GetBishopEval(int colour, uint64_t area, int kingSquare) {
     int32_t sum = 0;
     for (int i = 0; i < Board::pieceTotals[code]; ++i) {
         const int sq = Board::pieceList[code][i];
-        if (RelativeRanks[colour][rankOf(sq)] == 0) develop -= signOf(colour) * BACKRANK_MINOR;
+        if (RelativeRanks[colour][rankOf(sq)] == 0) develop -= signOf(colour) * Weights::BACKRANK_MINOR;
         scoreAttacks(colour, BISHOP_BOARD, chessBoard->getMagicBishopMoves(sq), area,
-                     BISHOP_MOBILITY);
+                     Weights::BISHOP_MOBILITY);
         sum -= Board::getDistance(sq, kingSquare);
     }
     return sum;
@@ -119,7 +120,7 @@ int32_t Evaluation2::GetQueenEval(int colour, uint64_t area, int kingSquare) {
     int32_t sum = 0;
     for (int i = 0; i < Board::pieceTotals[code]; ++i) {
         const int sq = Board::pieceList[code][i];
-        scoreAttacks(colour, QUEEN_BOARD, chessBoard->getQueenMoves(sq), area, QUEEN_MOBILITY);
+        scoreAttacks(colour, QUEEN_BOARD, chessBoard->getQueenMoves(sq), area, Weights::QUEEN_MOBILITY);
         sum -= 3 * Board::getDistance(sq, kingSquare);
     }
     return sum;
@@ -143,9 +144,9 @@ void Evaluation2::GetRookEval(int colour, uint64_t ownQueens, uint64_t area, uin
 
         // Seventh rank.
         if (ekr == 7 && RelativeRanks[colour][r] == 6) {
-            int32_t bonus = ROOK_7TH_RANK;
-            if (previousRank == r) bonus += DOUBLED_ROOKS_7TH;
-            if (Global::rankMasks[r] & ownQueens) bonus += QUEEN_ROOK_7TH_RANK;
+            int32_t bonus = Weights::ROOK_7TH_RANK;
+            if (previousRank == r) bonus += Weights::DOUBLED_ROOKS_7TH;
+            if (Global::rankMasks[r] & ownQueens) bonus += Weights::QUEEN_ROOK_7TH_RANK;
             mg += bonus;
             eg += bonus;
         }
@@ -154,24 +155,24 @@ void Evaluation2::GetRookEval(int colour, uint64_t ownQueens, uint64_t area, uin
         if ((Global::fileMasks[f] & ownPawns) == 0) {
             const int32_t mult = std::abs(f - enemyKingFile) <= 1 ? 2 : 1;
             if (Global::mask_behind[colour][sq] & ownQueens)
-                mg += ROOK_IN_FRONT_QUEEN;
+                mg += Weights::ROOK_IN_FRONT_QUEEN;
             else if (Global::mask_in_front[colour][sq] & ownQueens)
-                mg += ROOK_BEHIND_QUEEN;
+                mg += Weights::ROOK_BEHIND_QUEEN;
             if (previousFile == f) {
-                mg += ROOK_DOUBLED * mult;
-                eg += ROOK_DOUBLED * mult;
+                mg += Weights::ROOK_DOUBLED * mult;
+                eg += Weights::ROOK_DOUBLED * mult;
             }
             if (Global::fileMasks[f] & enemyPawns) {
-                eg += ROOK_OPEN * mult;
-                mg += ROOK_SEMI * mult;
+                eg += Weights::ROOK_OPEN * mult;
+                mg += Weights::ROOK_SEMI * mult;
             } else {
-                eg += ROOK_OPEN * mult;
-                mg += ROOK_OPEN * mult;
+                eg += Weights::ROOK_OPEN * mult;
+                mg += Weights::ROOK_OPEN * mult;
             }
         }
 
         // Attack sets and mobility.
-        scoreAttacks(colour, ROOK_BOARD, chessBoard->getMagicRookMoves(sq), area, ROOK_MOBILITY);
+        scoreAttacks(colour, ROOK_BOARD, chessBoard->getMagicRookMoves(sq), area, Weights::ROOK_MOBILITY);
 
         // Nearer the enemy king is better; this rook is the one the next is
         // compared with.

@@ -10,18 +10,37 @@
 
 namespace {
 
-// Razoring: at this depth, this far below alpha, search one ply less.
+// Razoring: at this depth, this far below alpha, while the opponent has
+// more than kRazorEnemyMen men (king included), search one ply less.
 constexpr int32_t kRazorDepth = 3;
 constexpr int64_t kRazorMargin = 900;
+constexpr int32_t kRazorEnemyMen = 3;
 // Futility: margins at depths 2 and 1 for moves that cannot reach alpha.
 constexpr int64_t kFutilityMargin2 = 500;
 constexpr int64_t kFutilityMargin1 = 200;
 // A pawn reaching its seventh rank is extended while material is at most this.
 constexpr int32_t kPawnPushMaterial = 4999;
-// Late-move reductions: moves searched before quiet moves are reduced, in a
-// null window and in a wider one.
+// Late-move reductions: from kReduceFromDepth on, a quiet move after this
+// many moves searched (in a null window, in a wider one) goes
+// kLateMoveReduction plies shallower than an unextended move.
 constexpr int32_t kReduceAfterNullWindow = 3;
 constexpr int32_t kReduceAfterWideWindow = 14;
+constexpr int32_t kReduceFromDepth = 2;
+constexpr int32_t kLateMoveReduction = 1;
+// Null move: the pass is searched this many plies shallower than the node's
+// other moves, the deep reduction from kNullDeepFromDepth on while a side
+// has more than kNullDeepMen men (king included).
+constexpr int32_t kNullReduction = 2;
+constexpr int32_t kNullReductionDeep = 3;
+constexpr int32_t kNullDeepFromDepth = 7;
+constexpr int32_t kNullDeepMen = 3;
+// Each side needs this many men, king included, before it may pass.
+constexpr int32_t kNullMinMen = 2;
+// The table's null-fail flag: passing here got the side mated.
+constexpr int32_t kNullThreat = 1;
+// MakeMove's repetition count from which the position is a draw: it stood
+// on the board before (the hundred-ply limit counts 5).
+constexpr int32_t kDrawCount = 2;
 // The entry type of a node without legal moves (mate or stalemate).
 constexpr int32_t kNoMovesEntry = 4;
 
@@ -35,6 +54,17 @@ int16_t& historyOf(int side, int32_t move) {
 void countInHistory(int side, int32_t move) {
     int16_t& counter = historyOf(side, move);
     counter = static_cast<int16_t>(counter + 1);
+}
+
+// The score of the child node after a move (or the pass) from side's view:
+// Max while depth is left, the quiescence search from depth 0 on. The child
+// entered its ply; it is left again here.
+inline int64_t searchChild(Engine& engine, int side, int32_t depth, int64_t alpha, int64_t beta, bool afterNull,
+                           bool childInCheck, bool noPrune) {
+    const int64_t v = depth > 0 ? -engine.Max(-side, depth, -beta, -alpha, afterNull, childInCheck, noPrune, false)
+                                : -engine.Quies(-side, 0, -beta, -alpha);
+    --Engine::thisDepth;
+    return v;
 }
 
 } // namespace
@@ -60,7 +90,7 @@ int64_t Engine::Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool a
     // Step 2. Razoring: far below alpha at depth 3, search the node as depth 2.
     bool razored = false;
     if (!noPrune && !sideInCheck && depth == kRazorDepth && material + kRazorMargin <= alpha &&
-        b.getNumberOfPieces(-side) > 3) {
+        b.getNumberOfPieces(-side) > kRazorEnemyMen) {
         depth = kRazorDepth - 1;
         razored = true;
     }
@@ -68,7 +98,7 @@ int64_t Engine::Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool a
     // Step 3. Table probe.
     int32_t nullFlag = 0;
     const int32_t slot = table.hasHash(index);
-    if (slot != 1) {
+    if (slot != TransTable::NO_SLOT) {
         table.setNew(index, slot, ancient);
         int64_t v = table.getValue(index, slot);
         const int32_t d = table.getDepth(index, slot);
@@ -117,23 +147,27 @@ int64_t Engine::Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool a
     }
 
     // Step 5. Null move: if passing still reaches beta, the node fails high.
-    if (!razored && !futile && !sideInCheck && !afterNull && nullFlag != 1 && b.bitboard != b.pawnsKings &&
-        b.getMinNumberOfPieces() >= 2) {
+    // Not where the node already stands far below alpha (razored, futile):
+    // the pass would not reach beta. Not in check, where passing is no
+    // legal answer, nor right after a pass, which would only hand the move
+    // back. Not where the table knows passing gets us mated. Not with pawns
+    // and kings alone or a side without a man besides its king: there having
+    // to move is often the loss (zugzwang), so passing overrates the node.
+    if (!razored && !futile && !sideInCheck && !afterNull && nullFlag != kNullThreat &&
+        b.bitboard != b.pawnsKings && b.getMinNumberOfPieces() >= kNullMinMen) {
         b.SwitchTurn();
-        const int32_t reduction = (depth >= 7 && b.getMaxNumberOfPieces() > 3) ? 3 : 2;
-        int64_t v;
-        if (depth - reduction - 1 > 0)
-            v = -Max(-side, depth - reduction - 1, -beta, -beta + 1, true, false, false, false);
-        else
-            v = -Quies(-side, 0, -beta, -beta + 1);
-        --thisDepth;
+        const int32_t reduction =
+            (depth >= kNullDeepFromDepth && b.getMaxNumberOfPieces() > kNullDeepMen) ? kNullReductionDeep
+                                                                                       : kNullReduction;
+        const int64_t v = searchChild(*this, side, depth - 1 - reduction, beta - 1, beta, true, false, false);
         b.SwitchTurn();
         if (v >= beta) {
+            // No move and no threat to store: the pass is no move.
             if (!stop) table.addHash(index, 0, v, depth, HASH_BETA, 0, ancient);
             return v;
         }
         // Passing gets us mated: a threat; later probes skip the null move.
-        if (v <= -MATE_THRESHOLD) nullFlag = 1;
+        if (v <= -MATE_THRESHOLD) nullFlag = kNullThreat;
     }
 
     // Step 6. The moves, stage by stage.
@@ -158,7 +192,7 @@ int64_t Engine::Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool a
 
         int64_t v;
         // A repetition or the hundred-ply limit scores a draw unsearched.
-        const bool draw = repeated >= 2;
+        const bool draw = repeated >= kDrawCount;
         if (draw) {
             v = 0;
         } else {
@@ -189,34 +223,35 @@ int64_t Engine::Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool a
             const bool reduced = node.stage == NON_CAPS &&
                                  ((alpha == beta - 1 && searched > kReduceAfterNullWindow) ||
                                   searched > kReduceAfterWideWindow) &&
-                                 depth >= 2 && !passed && !givesCheck;
-            const int32_t newDepth = reduced ? depth - 2 : depth - 1 + extension;
+                                 depth >= kReduceFromDepth && !passed && !givesCheck;
+            const int32_t newDepth = reduced ? depth - 1 - kLateMoveReduction : depth - 1 + extension;
+            // A pawn push to the seventh and the answers to a check are
+            // searched without pruning in the child.
             const bool childNoPrune = pawnPush || sideInCheck;
 
             // Step 9. Full window for the first move, null window and
             // re-search for the others.
             if (searched == 0) {
-                v = newDepth > 0 ? -Max(-side, newDepth, -beta, -alpha, false, givesCheck, childNoPrune, false)
-                                 : -Quies(-side, 0, -beta, -alpha);
-                --thisDepth;
+                v = searchChild(*this, side, newDepth, alpha, beta, false, givesCheck, childNoPrune);
             } else {
-                v = newDepth > 0
-                        ? -Max(-side, newDepth, -alpha - 1, -alpha, false, givesCheck, childNoPrune, false)
-                        : -Quies(-side, 0, -alpha - 1, -alpha);
-                --thisDepth;
+                v = searchChild(*this, side, newDepth, alpha, alpha + 1, false, givesCheck, childNoPrune);
                 if (v > alpha) {
                     if (reduced) {
-                        if (v < beta)
-                            v = -Max(-side, depth - 1, -beta, -alpha, false, givesCheck, childNoPrune, false);
-                        else
-                            v = -Max(-side, depth - 1, -beta, -alpha, false, false, false, false);
-                        --thisDepth;
+                        // Without the reduction, in the full window, even when
+                        // the null window already reached beta. A reduced move
+                        // gives no check; it keeps the no-prune flag only
+                        // below beta. (No move is reduced in check, so only a
+                        // push to the seventh that is not passed sets the flag
+                        // here, and that needs a pawn placed on a first or
+                        // last rank.)
+                        v = searchChild(*this, side, depth - 1, alpha, beta, false, givesCheck,
+                                        v < beta && childNoPrune);
                     } else if (v < beta) {
-                        v = depth - 1 > 0
-                                ? -Max(-side, depth - 1 + extension, -beta, -alpha, false, givesCheck, childNoPrune,
-                                       false)
-                                : -Quies(-side, 0, -beta, -alpha);
-                        --thisDepth;
+                        // The re-search asks for a full ply before the
+                        // extension: at depth 1 an extended move is re-searched
+                        // by the quiescence search.
+                        v = searchChild(*this, side, depth - 1 > 0 ? newDepth : 0, alpha, beta, false, givesCheck,
+                                        childNoPrune);
                     }
                 }
             }

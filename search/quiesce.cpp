@@ -7,19 +7,14 @@
 #include "board/board.h"
 #include "board/move.h"
 #include "board/tables.h"
+#include "platform/convert.h"
 #include "search/evaluation.h"
 #include "search/search.h"
 #include "search/see.h"
 
-namespace {
-
-// The evaluation takes the window as 32-bit values.
-int32_t low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
-
-} // namespace
-
+// The evaluation takes the window as 32-bit values, wrapped.
 int64_t Engine::lastPlyScore(int side, int64_t alpha, int64_t beta) const {
-    const int64_t score = Evaluation2::getEval(side, low32(alpha), low32(beta));
+    const int64_t score = Evaluation2::getEval(side, Convert::wrap32(alpha), Convert::wrap32(beta));
     if (alpha < score && score < beta) SavePV(STANDPAT_PV);
     return score;
 }
@@ -44,7 +39,7 @@ int64_t Engine::Quies(int side, int32_t qdepth, int64_t alpha, int64_t beta) {
         }
         best = mated;
     } else {
-        standPat = Evaluation2::getEval(side, low32(alpha), low32(beta));
+        standPat = Evaluation2::getEval(side, Convert::wrap32(alpha), Convert::wrap32(beta));
         if (standPat > alpha) {
             if (standPat >= beta) return standPat;
             SavePV(STANDPAT_PV);

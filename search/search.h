@@ -273,6 +273,12 @@ private:
     // One iteration's search of the root moves at depth; see root.cpp.
     void searchRoot(int side, int32_t depth, MoveList& moves, std::array<int32_t, MAX_MOVES>& scores,
                     int32_t count, RootState& state);
+    // The steps of getCheckEscapes (evasions.cpp): each adds its legal moves
+    // of side to the list from index n and returns the new count.
+    int32_t addKingSteps(int side, int king, uint64_t targets, MoveList& moves, int32_t n) const;
+    int32_t addCheckerCaptures(int side, int king, int checkerSquare, MoveList& moves, int32_t n) const;
+    int32_t addPassantCapture(int side, int king, int checkerSquare, MoveList& moves, int32_t n) const;
+    int32_t addInterpositions(int side, int king, int checkerSquare, MoveList& moves, int32_t n) const;
 
 private:
     // Handles one waiting line, if any; true when it ends the search.

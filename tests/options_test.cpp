@@ -16,6 +16,7 @@
 #include "engine_process.h"
 #include "platform/output.h"
 #include "search/evaluation.h"
+#include "search/weights.h"
 #include "search/search.h"
 #include "uci/uci.h"
 
@@ -28,22 +29,22 @@ using E = Evaluation2;
 struct Snapshot {
     int32_t hash = Global::HASHSIZE, eval = Global::EvalHASHSIZE, pawn = Global::PawnHASHSIZE;
     std::array<int32_t, 12> values = Global::values;
-    decltype(E::CandidatePawnBonus) candidate = E::CandidatePawnBonus;
-    decltype(E::IsolatedPawn) isolated = E::IsolatedPawn;
-    decltype(E::ChainPawn) chain = E::ChainPawn;
-    decltype(E::WeakPawn) weak = E::WeakPawn;
-    decltype(E::DoubledPawn) doubled = E::DoubledPawn;
-    decltype(E::BISHOP_MOBILITY) bishop = E::BISHOP_MOBILITY;
-    decltype(E::KNIGHT_MOBILITY) knight = E::KNIGHT_MOBILITY;
+    decltype(Weights::CandidatePawnBonus) candidate = Weights::CandidatePawnBonus;
+    decltype(Weights::IsolatedPawn) isolated = Weights::IsolatedPawn;
+    decltype(Weights::ChainPawn) chain = Weights::ChainPawn;
+    decltype(Weights::WeakPawn) weak = Weights::WeakPawn;
+    decltype(Weights::DoubledPawn) doubled = Weights::DoubledPawn;
+    decltype(Weights::BISHOP_MOBILITY) bishop = Weights::BISHOP_MOBILITY;
+    decltype(Weights::KNIGHT_MOBILITY) knight = Weights::KNIGHT_MOBILITY;
 
     void restore() const {
-        E::CandidatePawnBonus = candidate;
-        E::IsolatedPawn = isolated;
-        E::ChainPawn = chain;
-        E::WeakPawn = weak;
-        E::DoubledPawn = doubled;
-        E::BISHOP_MOBILITY = bishop;
-        E::KNIGHT_MOBILITY = knight;
+        Weights::CandidatePawnBonus = candidate;
+        Weights::IsolatedPawn = isolated;
+        Weights::ChainPawn = chain;
+        Weights::WeakPawn = weak;
+        Weights::DoubledPawn = doubled;
+        Weights::BISHOP_MOBILITY = bishop;
+        Weights::KNIGHT_MOBILITY = knight;
         const bool tables = hash != Global::HASHSIZE || eval != Global::EvalHASHSIZE || pawn != Global::PawnHASHSIZE;
         Global::HASHSIZE = hash;
         Global::EvalHASHSIZE = eval;
@@ -211,32 +212,32 @@ TEST_F(Options, ScalersMultiplyTheirRowCumulativelyAndTruncate) {
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
-        {{"setvalue passerMG 20"}, E::CandidatePawnBonus[0], {0, 10, 10, 20, 30, 60, 0, 0}},
-        {{"setvalue passerMG 20", "setvalue passerMG 20"}, E::CandidatePawnBonus[0], {0, 20, 20, 40, 60, 120, 0, 0}},
-        {{"setvalue passerEG 10"}, E::CandidatePawnBonus[1], {0, 10, 12, 17, 25, 40, 0, 0}},
-        {{"setvalue isolatedMG 15"}, E::IsolatedPawn[0], {9, 12, 15, 15, 15, 15, 12, 9}},
-        {{"setvalue isolatedMG 15", "setvalue isolatedMG 15"}, E::IsolatedPawn[0], {13, 18, 22, 22, 22, 22, 18, 13}},
-        {{"setvalue isolatedEG 5"}, E::IsolatedPawn[1], {4, 5, 5, 5, 5, 5, 5, 4}},
-        {{"setvalue chainMG 11"}, E::ChainPawn[0], {7, 9, 11, 11, 11, 11, 9, 7}},
-        {{"setvalue weakMG 3"}, E::WeakPawn[0], {1, 2, 3, 3, 3, 3, 2, 1}},
-        {{"setvalue weakEG -10"}, E::WeakPawn[1], {-9, -10, -10, -10, -10, -10, -10, -9}},
-        {{"setvalue doubledMG 25"}, E::DoubledPawn[0], {15, 22, 25, 25, 25, 25, 22, 15}},
+        {{"setvalue passerMG 20"}, Weights::CandidatePawnBonus[0], {0, 10, 10, 20, 30, 60, 0, 0}},
+        {{"setvalue passerMG 20", "setvalue passerMG 20"}, Weights::CandidatePawnBonus[0], {0, 20, 20, 40, 60, 120, 0, 0}},
+        {{"setvalue passerEG 10"}, Weights::CandidatePawnBonus[1], {0, 10, 12, 17, 25, 40, 0, 0}},
+        {{"setvalue isolatedMG 15"}, Weights::IsolatedPawn[0], {9, 12, 15, 15, 15, 15, 12, 9}},
+        {{"setvalue isolatedMG 15", "setvalue isolatedMG 15"}, Weights::IsolatedPawn[0], {13, 18, 22, 22, 22, 22, 18, 13}},
+        {{"setvalue isolatedEG 5"}, Weights::IsolatedPawn[1], {4, 5, 5, 5, 5, 5, 5, 4}},
+        {{"setvalue chainMG 11"}, Weights::ChainPawn[0], {7, 9, 11, 11, 11, 11, 9, 7}},
+        {{"setvalue weakMG 3"}, Weights::WeakPawn[0], {1, 2, 3, 3, 3, 3, 2, 1}},
+        {{"setvalue weakEG -10"}, Weights::WeakPawn[1], {-9, -10, -10, -10, -10, -10, -10, -9}},
+        {{"setvalue doubledMG 25"}, Weights::DoubledPawn[0], {15, 22, 25, 25, 25, 25, 22, 15}},
         // Zero clears the row for good.
-        {{"setvalue doubledEG 0", "setvalue doubledEG 20"}, E::DoubledPawn[1], {0, 0, 0, 0, 0, 0, 0, 0}},
-        {{"setvalue knightMobilityMG 200"}, E::KNIGHT_MOBILITY[0], {-30, -20, -16, 0, 16, 24, 30, 32, 34}},
-        {{"setvalue knightMobilityEG 150"}, E::KNIGHT_MOBILITY[1], {-22, -15, -12, 0, 12, 18, 22, 24, 25}},
+        {{"setvalue doubledEG 0", "setvalue doubledEG 20"}, Weights::DoubledPawn[1], {0, 0, 0, 0, 0, 0, 0, 0}},
+        {{"setvalue knightMobilityMG 200"}, Weights::KNIGHT_MOBILITY[0], {-30, -20, -16, 0, 16, 24, 30, 32, 34}},
+        {{"setvalue knightMobilityEG 150"}, Weights::KNIGHT_MOBILITY[1], {-22, -15, -12, 0, 12, 18, 22, 24, 25}},
         {{"setvalue bishopMobilityEG 50"},
-         E::BISHOP_MOBILITY[1],
+         Weights::BISHOP_MOBILITY[1],
          {-7, -6, -1, 0, 2, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 9}},
         {{"setvalue bishopMobilityMG 100"},
-         E::BISHOP_MOBILITY[0],
+         Weights::BISHOP_MOBILITY[0],
          {-15, -12, -3, 0, 5, 10, 12, 13, 14, 15, 16, 17, 17, 18, 18, 18}},
         // Products beyond 32 bits are held at its ends.
         {{"setvalue isolatedEG 2147483647", "setvalue isolatedEG 2147483647"},
-         E::IsolatedPawn[1],
+         Weights::IsolatedPawn[1],
          {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}},
         {{"setvalue knightMobilityMG -2147483648", "setvalue knightMobilityMG 2147483647"},
-         E::KNIGHT_MOBILITY[0],
+         Weights::KNIGHT_MOBILITY[0],
          {INT32_MAX, INT32_MAX, INT32_MAX, 0, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}},
     };
     for (const auto& c : cases) {
@@ -256,13 +257,13 @@ TEST_F(Options, ScalersMultiplyTheirRowCumulativelyAndTruncate) {
                 EXPECT_EQ(now[r], then[r]);
             }
         };
-        otherRowsKept(E::CandidatePawnBonus, before.candidate);
-        otherRowsKept(E::IsolatedPawn, before.isolated);
-        otherRowsKept(E::ChainPawn, before.chain);
-        otherRowsKept(E::WeakPawn, before.weak);
-        otherRowsKept(E::DoubledPawn, before.doubled);
-        otherRowsKept(E::BISHOP_MOBILITY, before.bishop);
-        otherRowsKept(E::KNIGHT_MOBILITY, before.knight);
+        otherRowsKept(Weights::CandidatePawnBonus, before.candidate);
+        otherRowsKept(Weights::IsolatedPawn, before.isolated);
+        otherRowsKept(Weights::ChainPawn, before.chain);
+        otherRowsKept(Weights::WeakPawn, before.weak);
+        otherRowsKept(Weights::DoubledPawn, before.doubled);
+        otherRowsKept(Weights::BISHOP_MOBILITY, before.bishop);
+        otherRowsKept(Weights::KNIGHT_MOBILITY, before.knight);
         EXPECT_EQ(Global::values, before.values);
     }
 }

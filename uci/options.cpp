@@ -10,6 +10,7 @@
 #include "platform/convert.h"
 #include "platform/output.h"
 #include "search/evaluation.h"
+#include "search/weights.h"
 #include "search/search.h"
 #include "uci/numbers.h"
 #include "uci/uci.h"
@@ -82,19 +83,19 @@ const PieceValueOption* findPieceValue(std::string_view line) {
 const Scaler* findScaler(std::string_view line) {
     using E = Evaluation2;
     static const Scaler scalers[] = {
-        {"passerMG", E::CandidatePawnBonus[E::MIDDLE_GAME], 10},
-        {"passerEG", E::CandidatePawnBonus[E::END_GAME], 10},
-        {"isolatedMG", E::IsolatedPawn[E::MIDDLE_GAME], 10},
-        {"isolatedEG", E::IsolatedPawn[E::END_GAME], 10},
-        {"chainMG", E::ChainPawn[E::MIDDLE_GAME], 10},
-        {"weakMG", E::WeakPawn[E::MIDDLE_GAME], 10},
-        {"weakEG", E::WeakPawn[E::END_GAME], 10},
-        {"doubledMG", E::DoubledPawn[E::MIDDLE_GAME], 10},
-        {"doubledEG", E::DoubledPawn[E::END_GAME], 10},
-        {"bishopMobilityMG", E::BISHOP_MOBILITY[E::MIDDLE_GAME], 100},
-        {"bishopMobilityEG", E::BISHOP_MOBILITY[E::END_GAME], 100},
-        {"knightMobilityMG", E::KNIGHT_MOBILITY[E::MIDDLE_GAME], 100},
-        {"knightMobilityEG", E::KNIGHT_MOBILITY[E::END_GAME], 100},
+        {"passerMG", Weights::CandidatePawnBonus[E::MIDDLE_GAME], 10},
+        {"passerEG", Weights::CandidatePawnBonus[E::END_GAME], 10},
+        {"isolatedMG", Weights::IsolatedPawn[E::MIDDLE_GAME], 10},
+        {"isolatedEG", Weights::IsolatedPawn[E::END_GAME], 10},
+        {"chainMG", Weights::ChainPawn[E::MIDDLE_GAME], 10},
+        {"weakMG", Weights::WeakPawn[E::MIDDLE_GAME], 10},
+        {"weakEG", Weights::WeakPawn[E::END_GAME], 10},
+        {"doubledMG", Weights::DoubledPawn[E::MIDDLE_GAME], 10},
+        {"doubledEG", Weights::DoubledPawn[E::END_GAME], 10},
+        {"bishopMobilityMG", Weights::BISHOP_MOBILITY[E::MIDDLE_GAME], 100},
+        {"bishopMobilityEG", Weights::BISHOP_MOBILITY[E::END_GAME], 100},
+        {"knightMobilityMG", Weights::KNIGHT_MOBILITY[E::MIDDLE_GAME], 100},
+        {"knightMobilityEG", Weights::KNIGHT_MOBILITY[E::END_GAME], 100},
     };
     for (const auto& scaler : scalers)
         if (line.find(scaler.name) != std::string_view::npos) return &scaler;
