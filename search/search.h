@@ -264,9 +264,6 @@ private:
     int64_t lastPlyScore(int side, int64_t alpha, int64_t beta) const;
     // Capture worth searching before the killers and quiet moves.
     bool isGoodCapture(int side, int32_t move) const;
-    // The move type the quiet-move generator gives the piece's step from
-    // from to to in the current position.
-    int32_t quietMoveType(int32_t piece, int32_t from, int32_t to) const;
     // Makes the previous iteration's line, storing each of its moves as the
     // table's move for the position it is played in, and takes it back.
     void storeLineAsHashMoves();
