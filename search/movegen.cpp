@@ -137,6 +137,30 @@ int32_t Engine::GetAllMoves(int side, MoveList& moves) const {
     return getMoves(side, moves, getCaptures(side, moves));
 }
 
+int32_t Engine::candidateMoves(int side, MoveList& moves) const {
+    // Castling is generated only for a side not in check.
+    return inCheck(side) ? getCheckEscapes(side, moves) : GetAllMoves(side, moves);
+}
+
+bool Engine::leavesKingAttacked(int side, int32_t move) const {
+    Board& b = *chessBoard;
+    b.MakeMove(move, false);
+    const bool attacked = inCheck(side);
+    b.UnMake(move, false);
+    return attacked;
+}
+
+int32_t Engine::legalMoves(int side, MoveList& moves) const {
+    int32_t n = candidateMoves(side, moves);
+    // Tested from the last entry down, and each dropped move closes its gap.
+    for (int32_t i = n - 1; i >= 0; --i) {
+        if (!leavesKingAttacked(side, moves[i])) continue;
+        for (int32_t j = i; j < n - 1; ++j) moves[j] = moves[j + 1];
+        --n;
+    }
+    return n;
+}
+
 int32_t Engine::getCaptures(int side, MoveList& moves) const {
     const Board& b = *chessBoard;
     int32_t n = 0;
