@@ -142,39 +142,35 @@ void Board::clearBoard(int sq) {
     piece_in_square[sq] = -1;
 }
 
-void Board::newGame() {
+void Board::clearPlacement() {
     materialKey = 0;
     materialAdjust = numberWhiteQueens = numberBlackQueens = 0;
-    moveCount = drawCount = totalValue = wPieceNo = bPieceNo = iCurrentMovesDepth = 0;
+    totalValue = wPieceNo = bPieceNo = 0;
     bitboard = whitepieces = blackpieces = 0;
     whitepawns = blackpawns = whiteknights = blackknights = 0;
     whitebishops = blackbishops = whiterooks = blackrooks = 0;
     whitequeen = blackqueen = whiteking = blackking = pawnsKings = 0;
-    zorbistDepth = 1;
-    turn = -1;
-    fenBase = false;
-
     piece_in_square.fill(-1);
     pieceListIndices.fill(-1);
     for (auto& row : pieceList) row.fill(0);
     pieceTotals.fill(0);
+    pawnHash = 0;
+}
 
+void Board::newGame() {
+    clearPlacement();
+    moveCount = drawCount = iCurrentMovesDepth = 0;
+    zorbistDepth = 1;
+    turn = -1;
+    fenBase = false;
     bCastle = wCastle = Global::BOTH_CASTLE;
     passantW = NO_PASSANT_WHITE;
     passantB = NO_PASSANT_BLACK;
-    hashValue = 0;
-    pawnHash = 0;
 
     // Ascending squares: every piece list starts in ascending square order.
-    for (int sq = 0; sq < 64; ++sq) {
-        if (init[sq] == -1) continue;
-        setBoard(sq, init[sq]);
-        hashValue ^= pHash[sq][init[sq]];
-    }
-    hashValue ^= bCastleHash[bCastle];
-    hashValue ^= wCastleHash[wCastle];
-    hashValue ^= passantHashW[passantW % 9];
-    hashValue ^= passantHashB[passantB % 9];
+    for (int sq = 0; sq < 64; ++sq)
+        if (init[sq] != -1) setBoard(sq, init[sq]);
+    hashValue = keyFromScratch();
     // The start position is the first of the game's reversible stretch.
     resetRepetition();
 

@@ -52,6 +52,10 @@ public:
 
     // ---- position keys (zobrist.cpp)
     uint64_t getPawnHash() const { return pawnHash; }
+    // The position key of the men on the board, the side to move, the castle
+    // and en-passant states, computed from nothing: new game and FEN input
+    // set it so, make and unmake keep it up to date from there.
+    uint64_t keyFromScratch() const;
 
     // ---- leaper, king and castling tables (leapers.cpp)
     // The king table and the castling lookup are MoveHelper's.
@@ -401,8 +405,8 @@ private:
     // The plain balance from the piece counts, for material beyond the table.
     int32_t countedBalance() const;
 
-    // ---- private helpers of fen.cpp
-    void clearPlacement(); // an empty board, as FEN input starts from
+    // ---- private helpers of board.cpp
+    void clearPlacement(); // an empty board, as a new game and FEN input start from
 
     // Moves the man on from to the empty square to (destination first).
     // Defined below the class: make and unmake call it for nearly every move.

@@ -248,36 +248,15 @@ Board::FenPosition Board::readFen(std::string_view fen) {
     return pos;
 }
 
-void Board::clearPlacement() {
-    materialKey = 0;
-    materialAdjust = numberWhiteQueens = numberBlackQueens = 0;
-    totalValue = wPieceNo = bPieceNo = 0;
-    bitboard = whitepieces = blackpieces = 0;
-    whitepawns = blackpawns = whiteknights = blackknights = 0;
-    whitebishops = blackbishops = whiterooks = blackrooks = 0;
-    whitequeen = blackqueen = whiteking = blackking = pawnsKings = 0;
-    piece_in_square.fill(-1);
-    pieceListIndices.fill(-1);
-    for (auto& row : pieceList) row.fill(0);
-    pieceTotals.fill(0);
-    pawnHash = 0;
-}
-
 void Board::setFenPosition(const FenPosition& pos) {
     clearPlacement();
-    hashValue = 0;
     // Placed from h8 down to a1, each rank from the h-file to the a-file
     // (the text names a rank from a to h): every piece list then starts in
     // descending square order, the order the generators and the evaluation
     // walk it in.
-    for (int sq = 63; sq >= 0; --sq) {
-        const int piece = pos.squares[sq];
-        if (piece < 0) continue;
-        setBoard(sq, piece);
-        hashValue ^= pHash[sq][piece];
-    }
+    for (int sq = 63; sq >= 0; --sq)
+        if (pos.squares[sq] >= 0) setBoard(sq, pos.squares[sq]);
     turn = pos.turn;
-    if (turn == 1) hashValue ^= bHashMove;
     wCastle = pos.wCastle;
     bCastle = pos.bCastle;
     passantW = pos.passantW;
@@ -285,10 +264,7 @@ void Board::setFenPosition(const FenPosition& pos) {
     drawCount = pos.drawCount;
 
     moveCount = 0;
-    hashValue ^= passantHashW[passantW % 9];
-    hashValue ^= passantHashB[passantB % 9];
-    hashValue ^= bCastleHash[bCastle];
-    hashValue ^= wCastleHash[wCastle];
+    hashValue = keyFromScratch();
     // The position is the first of the new game's reversible stretch.
     resetRepetition();
     fenBase = true;

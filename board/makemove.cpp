@@ -7,6 +7,17 @@
 namespace {
 constexpr int32_t A1 = 0, D1 = 3, F1 = 5, H1 = 7;
 constexpr int32_t A8 = 56, D8 = 59, F8 = 61, H8 = 63;
+
+// The rook's part of a castle.
+struct CastleRook {
+    int32_t from, to, piece;
+};
+constexpr int KING_SIDE = 0, QUEEN_SIDE = 1;
+// [colour: white, black][wing]
+constexpr CastleRook kCastleRooks[2][2] = {
+    {{H1, F1, Global::PIECE_ROOK}, {A1, D1, Global::PIECE_ROOK}},
+    {{H8, F8, Global::PIECE_ROOK + 6}, {A8, D8, Global::PIECE_ROOK + 6}},
+};
 } // namespace
 
 // Game moves keep the histories HISTORY_MARGIN plies ahead (AddMove), so this
@@ -91,6 +102,12 @@ int32_t Board::MakeMove(int32_t move, bool record) {
         updateBoard(b, a);
         key ^= pHash[a][p] ^ pHash[b][p];
     };
+    // The mover has castled; its rook moves beside the king.
+    auto castle = [&](int wing) {
+        key ^= whiteMoved ? setWhiteCastle(Global::CASTLED) : setBlackCastle(Global::CASTLED);
+        const CastleRook& rook = kCastleRooks[whiteMoved ? 0 : 1][wing];
+        shift(rook.from, rook.to, rook.piece);
+    };
 
     // What each type does besides moving the man.
     reversable = false;
@@ -102,13 +119,7 @@ int32_t Board::MakeMove(int32_t move, bool record) {
         remove(to, captured);
         break;
     case Global::SHORT_CASTLE:
-        if (whiteMoved) {
-            key ^= setWhiteCastle(Global::CASTLED);
-            shift(H1, F1, 0);
-        } else {
-            key ^= setBlackCastle(Global::CASTLED);
-            shift(H8, F8, 6);
-        }
+        castle(KING_SIDE);
         break;
     case Global::DOUBLE_PAWN:
         if (whiteMoved)
@@ -117,13 +128,7 @@ int32_t Board::MakeMove(int32_t move, bool record) {
             passantB = to + 8;
         break;
     case Global::LONG_CASTLE:
-        if (whiteMoved) {
-            key ^= setWhiteCastle(Global::CASTLED);
-            shift(A1, D1, 0);
-        } else {
-            key ^= setBlackCastle(Global::CASTLED);
-            shift(A8, D8, 6);
-        }
+        castle(QUEEN_SIDE);
         break;
     case Global::MOVE_KING_LOSE_CASTLE:
         if (whiteMoved)
@@ -197,6 +202,12 @@ void Board::UnMake(int32_t move, bool record) {
     const int32_t to = MoveFunctions::getTo(move);
     const int32_t piece = MoveFunctions::getPiece(move);
     const int32_t captured = ((move >> 16) & 15) - 1;
+    // The king back, then the rook back to its corner.
+    auto uncastle = [&](int wing) {
+        updateBoard(from, to);
+        const CastleRook& rook = kCastleRooks[whiteMoved ? 0 : 1][wing];
+        updateBoard(rook.from, rook.to);
+    };
 
     switch (MoveFunctions::moveType(move)) {
     case Global::ORDINARY_CAPTURE:
@@ -205,18 +216,10 @@ void Board::UnMake(int32_t move, bool record) {
         setBoard(to, captured);
         break;
     case Global::SHORT_CASTLE:
-        updateBoard(from, to);
-        if (whiteMoved)
-            updateBoard(H1, F1);
-        else
-            updateBoard(H8, F8);
+        uncastle(KING_SIDE);
         break;
     case Global::LONG_CASTLE:
-        updateBoard(from, to);
-        if (whiteMoved)
-            updateBoard(A1, D1);
-        else
-            updateBoard(A8, D8);
+        uncastle(QUEEN_SIDE);
         break;
     case Global::MOVE_KING_LOSE_CASTLE:
     case Global::MOVE_ROOK_LOSE_CASTLE:

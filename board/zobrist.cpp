@@ -21,3 +21,12 @@ void Board::setHash() {
         wCastleHash[k] = draw();
     }
 }
+
+uint64_t Board::keyFromScratch() const {
+    uint64_t key = 0;
+    for (int sq = 0; sq < 64; ++sq)
+        if (piece_in_square[sq] >= 0) key ^= pHash[sq][piece_in_square[sq]];
+    if (turn == 1) key ^= bHashMove;
+    key ^= wCastleHash[wCastle] ^ bCastleHash[bCastle];
+    return key ^ passantHashW[passantW % 9] ^ passantHashB[passantB % 9];
+}

@@ -6,6 +6,7 @@
 #include "board/movehelper.h"
 #include "board/tables.h"
 #include "search/listbuild.h"
+#include "search/quiettype.h"
 #include "search/search.h"
 #include "search/see.h"
 
@@ -223,16 +224,8 @@ int32_t Engine::addInterpositions(int side, int king, int checkerSquare, MoveLis
             const int from = popLowest(blockers);
             if (SEE::isPinned(side, q, from)) continue;
             const int piece = Board::piece_in_square[from];
-            int type = G::ORDINARY_MOVE;
-            if (piece == G::PIECE_PAWN) {
-                if (q > 55) type = G::PROMO_Q;
-                else if (q - from == 16) type = G::DOUBLE_PAWN;
-            } else if (piece == G::PIECE_PAWN + 6) {
-                if (q < 8) type = G::PROMO_Q;
-                else if (from - q == 16) type = G::DOUBLE_PAWN;
-            } else if (piece % 6 == G::PIECE_ROOK && ownCastle > 1) {
-                type = G::MOVE_ROOK_LOSE_CASTLE;
-            }
+            const bool promotes = (piece == G::PIECE_PAWN && q > 55) || (piece == G::PIECE_PAWN + 6 && q < 8);
+            const int type = promotes ? G::PROMO_Q : quietMoveType(piece, from, q, ownCastle, RookRights::Any);
             add(moves, n, MoveFunctions::makeMove(q, from, piece, -1, type), hist[from][q]);
         }
     }

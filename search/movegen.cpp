@@ -8,6 +8,7 @@
 #include "platform/convert.h"
 #include "board/tables.h"
 #include "search/listbuild.h"
+#include "search/quiettype.h"
 #include "search/search.h"
 
 namespace {
@@ -101,38 +102,63 @@ inline void pawnCaptures(uint64_t targets, int back, int pawn, int passant, uint
 
 using History = std::array<std::array<int16_t, 64>, 64>;
 
-// Quiet moves of every man of one piece code to empty squares.
-template <int Kind, typename TypeOf>
-inline void pieceQuiets(const Board& b, int piece, const History& hist, MoveList& moves, int32_t& n,
-                        TypeOf typeOf) {
-    const int count = Board::pieceTotals[piece];
+// Quiet moves of every man of one piece code to empty squares; castle is
+// the mover's castle state.
+template <int Piece>
+inline void pieceQuiets(const Board& b, int castle, const History& hist, MoveList& moves, int32_t& n) {
+    const int count = Board::pieceTotals[Piece];
     const uint64_t empty = ~b.bitboard;
     for (int i = 0; i < count; ++i) {
-        const int from = Board::pieceList[piece][i];
-        const int type = typeOf(from);
-        uint64_t targets = attacksOf<Kind>(b, from) & empty;
+        const int from = Board::pieceList[Piece][i];
+        uint64_t targets = attacksOf<Piece % 6>(b, from) & empty;
         while (targets) {
             const int to = popLowest(targets);
-            add(moves, n, MoveFunctions::makeMove(to, from, piece, -1, type), hist[from][to]);
+            add(moves, n, MoveFunctions::makeMove(to, from, Piece, -1, quietMoveType(Piece, from, to, castle)),
+                hist[from][to]);
         }
     }
 }
 
-inline void pushes(uint64_t targets, int back, int pawn, int type, const History& hist, MoveList& moves,
+// Pawn pushes onto targets, each from the square `back` below (white) or
+// above (black) the target.
+inline void pushes(uint64_t targets, int back, int pawn, int castle, const History& hist, MoveList& moves,
                    int32_t& n) {
     while (targets) {
         const int to = popLowest(targets);
         const int from = to + back;
-        add(moves, n, MoveFunctions::makeMove(to, from, pawn, -1, type), hist[from][to]);
+        add(moves, n, MoveFunctions::makeMove(to, from, pawn, -1, quietMoveType(pawn, from, to, castle)),
+            hist[from][to]);
     }
 }
-
-constexpr int ordinary(int) { return G::ORDINARY_MOVE; }
 
 } // namespace
 
 int32_t Engine::GetAllMoves(int side, MoveList& moves) const {
     return getMoves(side, moves, getCaptures(side, moves));
+}
+
+int32_t Engine::candidateMoves(int side, MoveList& moves) const {
+    // Castling is generated only for a side not in check.
+    return inCheck(side) ? getCheckEscapes(side, moves) : GetAllMoves(side, moves);
+}
+
+bool Engine::leavesKingAttacked(int side, int32_t move) const {
+    Board& b = *chessBoard;
+    b.MakeMove(move, false);
+    const bool attacked = inCheck(side);
+    b.UnMake(move, false);
+    return attacked;
+}
+
+int32_t Engine::legalMoves(int side, MoveList& moves) const {
+    int32_t n = candidateMoves(side, moves);
+    // Tested from the last entry down, and each dropped move closes its gap.
+    for (int32_t i = n - 1; i >= 0; --i) {
+        if (!leavesKingAttacked(side, moves[i])) continue;
+        for (int32_t j = i; j < n - 1; ++j) moves[j] = moves[j + 1];
+        --n;
+    }
+    return n;
 }
 
 int32_t Engine::getCaptures(int side, MoveList& moves) const {
@@ -180,8 +206,8 @@ int32_t Engine::getMoves(int side, MoveList& moves, int32_t start) const {
         const auto& hist = Hist2;
         const int castle = b.wCastle;
         const uint64_t single = (b.whitepawns << 8) & empty & ~RANK_8;
-        pushes(single, -8, G::PIECE_PAWN, G::ORDINARY_MOVE, hist, moves, n);
-        pushes((single << 8) & empty & RANK_4, -16, G::PIECE_PAWN, G::DOUBLE_PAWN, hist, moves, n);
+        pushes(single, -8, G::PIECE_PAWN, castle, hist, moves, n);
+        pushes((single << 8) & empty & RANK_4, -16, G::PIECE_PAWN, castle, hist, moves, n);
 
         const int king = Board::pieceList[G::PIECE_KING][0];
         if (castle > 1) {
@@ -195,37 +221,25 @@ int32_t Engine::getMoves(int side, MoveList& moves, int32_t start) const {
                 add(moves, n, MoveFunctions::makeMove(6, king, G::PIECE_KING, -1, G::SHORT_CASTLE),
                     hist[king][6]);
         }
-        const int kingType = castle > 1 ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_MOVE;
-        uint64_t steps = MoveHelper::getKingPosition(king) & empty;
-        while (steps) {
-            const int to = popLowest(steps);
-            add(moves, n, MoveFunctions::makeMove(to, king, G::PIECE_KING, -1, kingType), hist[king][to]);
-        }
-
-        pieceQuiets<G::PIECE_ROOK>(b, G::PIECE_ROOK, hist, moves, n, [castle](int from) {
-            const bool losesRight = (from == 0 && (castle & 4)) || (from == 7 && (castle & 2));
-            return losesRight ? G::MOVE_ROOK_LOSE_CASTLE : G::ORDINARY_MOVE;
-        });
-        pieceQuiets<G::PIECE_KNIGHT>(b, G::PIECE_KNIGHT, hist, moves, n, ordinary);
-        pieceQuiets<G::PIECE_BISHOP>(b, G::PIECE_BISHOP, hist, moves, n, ordinary);
-        pieceQuiets<G::PIECE_QUEEN>(b, G::PIECE_QUEEN, hist, moves, n, ordinary);
+        pieceQuiets<G::PIECE_KING>(b, castle, hist, moves, n);
+        pieceQuiets<G::PIECE_ROOK>(b, castle, hist, moves, n);
+        pieceQuiets<G::PIECE_KNIGHT>(b, castle, hist, moves, n);
+        pieceQuiets<G::PIECE_BISHOP>(b, castle, hist, moves, n);
+        pieceQuiets<G::PIECE_QUEEN>(b, castle, hist, moves, n);
     } else {
         const auto& hist = Hist;
         const int castle = b.bCastle;
         const int pawn = G::PIECE_PAWN + 6;
         const uint64_t single = (b.blackpawns >> 8) & empty & ~RANK_1;
-        pushes(single, 8, pawn, G::ORDINARY_MOVE, hist, moves, n);
-        pushes((single >> 8) & empty & RANK_5, 16, pawn, G::DOUBLE_PAWN, hist, moves, n);
+        pushes(single, 8, pawn, castle, hist, moves, n);
+        pushes((single >> 8) & empty & RANK_5, 16, pawn, castle, hist, moves, n);
 
-        pieceQuiets<G::PIECE_ROOK>(b, G::PIECE_ROOK + 6, hist, moves, n, [castle](int from) {
-            const bool losesRight = (from == 56 && (castle & 4)) || (from == 63 && (castle & 2));
-            return losesRight ? G::MOVE_ROOK_LOSE_CASTLE : G::ORDINARY_MOVE;
-        });
-        pieceQuiets<G::PIECE_KNIGHT>(b, G::PIECE_KNIGHT + 6, hist, moves, n, ordinary);
-        pieceQuiets<G::PIECE_BISHOP>(b, G::PIECE_BISHOP + 6, hist, moves, n, ordinary);
-        pieceQuiets<G::PIECE_QUEEN>(b, G::PIECE_QUEEN + 6, hist, moves, n, ordinary);
+        pieceQuiets<G::PIECE_ROOK + 6>(b, castle, hist, moves, n);
+        pieceQuiets<G::PIECE_KNIGHT + 6>(b, castle, hist, moves, n);
+        pieceQuiets<G::PIECE_BISHOP + 6>(b, castle, hist, moves, n);
+        pieceQuiets<G::PIECE_QUEEN + 6>(b, castle, hist, moves, n);
 
-        const int kingCode = G::PIECE_KING + 6;
+        constexpr int kingCode = G::PIECE_KING + 6;
         const int king = Board::pieceList[kingCode][0];
         if (castle > 1) {
             const uint64_t castles = MoveHelper::getKingCastle(static_cast<int>(b.bitboard >> 56));
@@ -238,12 +252,7 @@ int32_t Engine::getMoves(int side, MoveList& moves, int32_t start) const {
                 add(moves, n, MoveFunctions::makeMove(62, king, kingCode, -1, G::SHORT_CASTLE),
                     hist[king][62]);
         }
-        const int kingType = castle > 1 ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_MOVE;
-        uint64_t steps = MoveHelper::getKingPosition(king) & empty;
-        while (steps) {
-            const int to = popLowest(steps);
-            add(moves, n, MoveFunctions::makeMove(to, king, kingCode, -1, kingType), hist[king][to]);
-        }
+        pieceQuiets<kingCode>(b, castle, hist, moves, n);
     }
     sortMoves(start, n, moves);
     return n;

@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/move.h"
 #include "board/tables.h"
+#include "search/quiettype.h"
 #include "search/search.h"
 #include "search/see.h"
 
@@ -199,33 +200,9 @@ bool Engine::isGoodCapture(int side, int32_t move) const {
     return SEE::getSEE(side, to, from, MoveFunctions::moveType(move)) >= 0;
 }
 
-int32_t Engine::quietMoveType(int32_t piece, int32_t from, int32_t to) const {
-    const Board& b = *chessBoard;
-    switch (piece) {
-    case Global::PIECE_PAWN:
-    case Global::PIECE_PAWN + 6:
-        return (to - from == 16 || from - to == 16) ? Global::DOUBLE_PAWN : Global::ORDINARY_MOVE;
-    case Global::PIECE_KING:
-        return b.wCastle > 1 ? Global::MOVE_KING_LOSE_CASTLE : Global::ORDINARY_MOVE;
-    case Global::PIECE_KING + 6:
-        return b.bCastle > 1 ? Global::MOVE_KING_LOSE_CASTLE : Global::ORDINARY_MOVE;
-    case Global::PIECE_ROOK:
-        return ((from == 0 && (b.wCastle & 4)) || (from == 7 && (b.wCastle & 2))) ? Global::MOVE_ROOK_LOSE_CASTLE
-                                                                                   : Global::ORDINARY_MOVE;
-    case Global::PIECE_ROOK + 6:
-        return ((from == 56 && (b.bCastle & 4)) || (from == 63 && (b.bCastle & 2))) ? Global::MOVE_ROOK_LOSE_CASTLE
-                                                                                     : Global::ORDINARY_MOVE;
-    default:
-        return Global::ORDINARY_MOVE;
-    }
-}
-
 // A killer comes from another node at the same ply: its man must still stand
 // on its square, reach an empty destination, and the move must carry the type
-// the generator gives it now. A rook move recorded as ordinary where its side
-// has since kept the corner's castle right would leave that right standing
-// after the rook has gone, and a later castle would move a rook that is not
-// there.
+// the generator gives it now (search/quiettype.h says why).
 bool Engine::verifyKiller(int side, int32_t move) const {
     if (move == 0) return false;
     const Board& b = *chessBoard;
@@ -243,7 +220,7 @@ bool Engine::verifyKiller(int side, int32_t move) const {
         reach = b.getAttackBoard(from);
     const uint64_t target = Global::set_Mask[to];
     if ((reach & target) == 0 || (b.bitboard & target) != 0) return false;
-    return MoveFunctions::moveType(move) == quietMoveType(piece, from, to);
+    return MoveFunctions::moveType(move) == quietMoveType(piece, from, to, side == -1 ? b.wCastle : b.bCastle);
 }
 
 void Engine::recordKiller(int32_t move, int64_t score) {

@@ -81,18 +81,7 @@ int32_t Engine::RandomSearch() {
     const int side = b.getTurn();
     const bool check = inCheck(side);
     MoveList list;
-    int32_t n = check ? getCheckEscapes(side, list) : GetAllMoves(side, list);
-
-    // Drop the moves that leave the mover's king attacked, keeping the order.
-    for (int32_t i = n - 1; i >= 0; --i) {
-        const int32_t move = list[i];
-        b.MakeMove(move, false);
-        if (inCheck(side)) {
-            for (int32_t j = i; j < n - 1; ++j) list[j] = list[j + 1];
-            --n;
-        }
-        b.UnMake(move, false);
-    }
+    const int32_t n = legalMoves(side, list);
     if (n == 0) return check ? Global::CHECKMATE : Global::STALEMATE;
 
     const int32_t move = list[rand.nextInt(n)];

@@ -55,17 +55,13 @@ std::string lineMoveText(int32_t word) {
 
 } // namespace
 
+// Stops at the first legal move, lowest list entry first.
 bool Engine::isStaleMate(int side) {
     if (inCheck(side)) return false;
-    Board& b = *chessBoard;
     MoveList list;
-    const int32_t count = GetAllMoves(side, list);
-    for (int32_t i = 0; i < count; ++i) {
-        b.MakeMove(list[i], false);
-        const bool legal = !inCheck(side);
-        b.UnMake(list[i], false);
-        if (legal) return false;
-    }
+    const int32_t count = candidateMoves(side, list);
+    for (int32_t i = 0; i < count; ++i)
+        if (!leavesKingAttacked(side, list[i])) return false;
     return true;
 }
 
@@ -183,11 +179,13 @@ std::string Engine::search(int32_t searchTime, int32_t maximumTime, int32_t maxD
     nodes = 0;
     MoveList moves;
     std::array<int32_t, MAX_MOVES> scores{};
-    int32_t count = inCheck(side) ? getCheckEscapes(side, moves) : GetAllMoves(side, moves);
+    int32_t count = candidateMoves(side, moves);
     thisDepth = 0;
 
     // Legal moves only, each with a first score: a draw mark, or the
-    // quiescence score with the mark bit clear.
+    // quiescence score with the mark bit clear. The legality test shares the
+    // make of the scoring: each extra make and take-back of a capture would
+    // reorder the piece lists that later searches walk.
     for (int32_t i = count - 1; i >= 0; --i) {
         const int32_t m = moves[i];
         const int32_t repeated = b.MakeMove(m, true);

@@ -131,6 +131,20 @@ public:
     // Captures, then quiet moves behind them, each part sorted by itself.
     int32_t GetAllMoves(int side, MoveList& moves) const;
 
+    // The legal moves of side, the side to move: the two steps below, the
+    // candidates then each one's test, from the last entry down; the order
+    // is kept. Returns the count. A caller after one move, or one that makes
+    // the moves anyway, takes the steps itself: every make and take-back of
+    // a capture reorders the victim's piece list, so the makes show in what
+    // the engine does later.
+    int32_t legalMoves(int side, MoveList& moves) const;
+    // The moves the legal ones are picked from, from index 0: the evasions
+    // (legal already) in check, else GetAllMoves.
+    int32_t candidateMoves(int side, MoveList& moves) const;
+    // Whether side's move leaves side's king attacked: made and taken back
+    // without record.
+    bool leavesKingAttacked(int side, int32_t move) const;
+
     // Stable ascending sorts of moves[start, end) by their ordering keys:
     // insertion sort, bubble sort, and a bubble sort by the caller's scores.
     static void sortMoves(int32_t start, int32_t end, MoveList& moves);
@@ -264,9 +278,6 @@ private:
     int64_t lastPlyScore(int side, int64_t alpha, int64_t beta) const;
     // Capture worth searching before the killers and quiet moves.
     bool isGoodCapture(int side, int32_t move) const;
-    // The move type the quiet-move generator gives the piece's step from
-    // from to to in the current position.
-    int32_t quietMoveType(int32_t piece, int32_t from, int32_t to) const;
     // Makes the previous iteration's line, storing each of its moves as the
     // table's move for the position it is played in, and takes it back.
     void storeLineAsHashMoves();

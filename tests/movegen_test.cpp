@@ -191,6 +191,42 @@ TEST_F(MoveGenTest, NoUnderPromotionAndNoBlockedPromotionPush) {
     EXPECT_EQ(list[1], mv("d7c8", WP, BN, G::PROMO_Q));
 }
 
+// The legal list is the candidate list in its order, less the moves that
+// leave the king attacked: the moves a filter of every pseudo-legal move
+// keeps.
+TEST_F(MoveGenTest, LegalMovesAreTheCandidatesThatKeepTheKingSafeInTheirOrder) {
+    struct Case {
+        const char* fen;
+        size_t dropped;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0},
+        // The knight is pinned to its king.
+        {"4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1", 6},
+        // Taking en passant would open the rank to the rook.
+        {"8/8/8/K2pP2r/8/8/8/7k w - d6 0 1", 1},
+        // The king may not step onto the rook's file.
+        {"r3k2r/8/8/8/8/8/8/R3KR2 b kq - 0 1", 2},
+        // In check: the evasions, legal already.
+        {"4k3/8/8/b7/8/8/8/4K2R w - - 0 1", 0},
+    };
+    for (const auto& c : cases) {
+        setFen(c.fen);
+        const int side = Board::getInstance().getTurn();
+        MoveList candidates;
+        const auto all = firstOf(candidates, engine().candidateMoves(side, candidates));
+        const auto legal = firstOf(list, engine().legalMoves(side, list));
+        auto reference = legalByFiltering();
+        std::sort(reference.begin(), reference.end());
+        std::vector<int32_t> expected;
+        for (int32_t m : all)
+            if (std::binary_search(reference.begin(), reference.end(), m)) expected.push_back(m);
+        EXPECT_EQ(legal, expected) << c.fen << "\n got      " << moveNames(legal) << "\n expected "
+                                   << moveNames(expected);
+        EXPECT_EQ(all.size() - legal.size(), c.dropped) << c.fen;
+    }
+}
+
 struct SortCase {
     std::vector<int32_t> keys;
     std::vector<int> order; // original indices after the sort

@@ -182,6 +182,40 @@ TEST_F(MoveSupply, KillerMustStillBeAQuietMoveOfTheSideWithItsType) {
     for (const auto& c : cases) EXPECT_EQ(engine().verifyKiller(c.side, c.killer), c.fits) << c.name;
 }
 
+// The killer test and the quiet-move generator must type every move alike:
+// a killer the generator would type otherwise is refused, or a rook could
+// leave its corner with the right still standing and castle from nowhere.
+TEST_F(MoveSupply, KillerTestTypesEveryGeneratedQuietMoveAsTheGeneratorDoes) {
+    const char* fens[] = {
+        "r3k2r/p6p/8/8/8/8/P6P/R3K2R w KQkq - 0 1", "r3k2r/p6p/8/8/8/8/P6P/R3K2R b KQkq - 0 1",
+        "r3k2r/p6p/8/8/8/8/P6P/R3K2R w Kq - 0 1",   "r3k2r/p6p/8/8/8/8/P6P/R3K2R b Kq - 0 1",
+        // Rooks off their corners while the other corner's right stands.
+        "1r2k2r/8/8/8/8/8/8/R3K1R1 w Qk - 0 1",     "1r2k2r/8/8/8/8/8/8/R3K1R1 b Qk - 0 1",
+        "r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1",
+    };
+    const int quietTypes[] = {Global::ORDINARY_MOVE, Global::DOUBLE_PAWN, Global::MOVE_KING_LOSE_CASTLE,
+                              Global::MOVE_ROOK_LOSE_CASTLE};
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        setPosition(fen);
+        const int side = board().getTurn();
+        MoveList list;
+        const int32_t n = engine().getMoves(side, list, 0);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t m = list[i];
+            const int type = MoveFunctions::moveType(m);
+            if (type == Global::SHORT_CASTLE || type == Global::LONG_CASTLE) continue;
+            const std::string name = HistoryWriter::getUCIMove(m);
+            EXPECT_TRUE(engine().verifyKiller(side, m)) << name;
+            for (int other : quietTypes) {
+                if (other == type) continue;
+                const int32_t retyped = (m & ~(15 << 20)) | (other << 20);
+                EXPECT_FALSE(engine().verifyKiller(side, retyped)) << name << " typed " << other;
+            }
+        }
+    }
+}
+
 TEST_F(MoveSupply, KillerRecordPushesTheOldFirstKillerDown) {
     const int32_t a = MoveFunctions::makeMove(20, 12, 5, -1, 0);
     const int32_t b = MoveFunctions::makeMove(21, 13, 5, -1, 0);

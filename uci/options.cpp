@@ -17,10 +17,18 @@
 
 namespace {
 
+// What the reply to "uci" offers for an option, every one a spin. The
+// range is only offered: setoption refuses what cannot work, not what lies
+// outside it.
+struct Spin {
+    int32_t defaultValue, min, max;
+};
+
 // A hash table whose size an option sets: the size is the value times a
 // unit, written into `size` before `rebuild` builds the table anew.
 struct TableSizeOption {
     std::string_view name;
+    Spin spin;
     int32_t unit;
     int32_t* size;
     void (*rebuild)();
@@ -33,6 +41,7 @@ struct TableSizeOption {
 // A piece value: written for the white piece and the black piece alike.
 struct PieceValueOption {
     std::string_view name;
+    Spin spin;
     int32_t piece; // the white code; black's is six more
     std::string_view reply;
 };
@@ -44,32 +53,34 @@ struct Scaler {
     double divisor;
 };
 
-const PieceValueOption kPieceValues[] = {
-    {"pawnv", Global::PIECE_PAWN, "info string pawn value is "},
-    {"bishopv", Global::PIECE_BISHOP, "info string bishop value is "},
-    {"knightv", Global::PIECE_KNIGHT, "info string knight value is "},
-    {"rookv", Global::PIECE_ROOK, "info string rook value is "},
-    {"queenv", Global::PIECE_QUEEN, "info string queen value is "},
+// The options in the order the reply to "uci" lists them: the table sizes,
+// then the piece values. A setoption line is tested in the same order; the
+// first name the line contains anywhere decides.
+const TableSizeOption kTableSizes[] = {
+    // A single table is replaced only once the new one stands, so a
+    // failure leaves the old one in place.
+    {"Hash", {8, 8, 512}, 32768, &Global::HASHSIZE, [] { Engine::resetHash(); }, [] {}, "info string hashsize is "},
+    // The two evaluation tables share one size: when the second could
+    // not be made, the first is made again at the old size.
+    {"Evaluation Table", {4, 1, 64}, 87381, &Global::EvalHASHSIZE, [] { Evaluation2::reSizeEvalHash(); },
+     [] {
+         if (Evaluation2::EvalTable->size != Evaluation2::EvalTableLazy->size) Evaluation2::reSizeEvalHash();
+     },
+     "info string evalHash is "},
+    {"Pawn Table", {4, 1, 64}, 43690, &Global::PawnHASHSIZE, [] { Evaluation2::reSizePawnHash(); }, [] {},
+     "info string pawnHash is "},
 };
 
-// The option lines are tested in this order; the first name the line
-// contains anywhere decides.
+const PieceValueOption kPieceValues[] = {
+    {"pawnv", {100, 0, 1500}, Global::PIECE_PAWN, "info string pawn value is "},
+    {"bishopv", {325, 0, 1500}, Global::PIECE_BISHOP, "info string bishop value is "},
+    {"knightv", {325, 0, 1500}, Global::PIECE_KNIGHT, "info string knight value is "},
+    {"rookv", {500, 0, 1500}, Global::PIECE_ROOK, "info string rook value is "},
+    {"queenv", {900, 0, 1500}, Global::PIECE_QUEEN, "info string queen value is "},
+};
+
 const TableSizeOption* findTableSize(std::string_view line) {
-    static const TableSizeOption options[] = {
-        // A single table is replaced only once the new one stands, so a
-        // failure leaves the old one in place.
-        {"Hash", 32768, &Global::HASHSIZE, [] { Engine::resetHash(); }, [] {}, "info string hashsize is "},
-        // The two evaluation tables share one size: when the second could
-        // not be made, the first is made again at the old size.
-        {"Evaluation Table", 87381, &Global::EvalHASHSIZE, [] { Evaluation2::reSizeEvalHash(); },
-         [] {
-             if (Evaluation2::EvalTable->size != Evaluation2::EvalTableLazy->size) Evaluation2::reSizeEvalHash();
-         },
-         "info string evalHash is "},
-        {"Pawn Table", 43690, &Global::PawnHASHSIZE, [] { Evaluation2::reSizePawnHash(); }, [] {},
-         "info string pawnHash is "},
-    };
-    for (const auto& option : options)
+    for (const auto& option : kTableSizes)
         if (line.find(option.name) != std::string_view::npos) return &option;
     return nullptr;
 }
@@ -100,6 +111,11 @@ const Scaler* findScaler(std::string_view line) {
     for (const auto& scaler : scalers)
         if (line.find(scaler.name) != std::string_view::npos) return &scaler;
     return nullptr;
+}
+
+void printOption(std::string_view name, const Spin& spin) {
+    Output::line("option name " + std::string(name) + " type spin default " + std::to_string(spin.defaultValue) +
+                 " min " + std::to_string(spin.min) + " max " + std::to_string(spin.max));
 }
 
 void notRecognized() { Output::line("info string command not recognized"); }
@@ -159,6 +175,11 @@ void applyScaler(const Scaler& scaler, int32_t value) {
 }
 
 } // namespace
+
+void Main::printOptions() {
+    for (const auto& option : kTableSizes) printOption(option.name, option.spin);
+    for (const auto& option : kPieceValues) printOption(option.name, option.spin);
+}
 
 void Main::setoption() {
     const std::string_view line = cmd;

@@ -68,12 +68,12 @@ bool recordedAs(int32_t move, const MoveText& text) {
 
 // The legal move of the side to move that the text names, if there is one.
 // The generators give queen promotions only; the piece the text names is
-// written into the word, as make plays every promotion type.
-std::optional<int32_t> legalMove(Board& board, const Engine& engine, const MoveText& text) {
+// written into the word, as make plays every promotion type. Only the move
+// named is tested for legality.
+std::optional<int32_t> legalMove(const Board& board, const Engine& engine, const MoveText& text) {
     const int side = board.getTurn();
     MoveList list;
-    // Castling is generated only for a side not in check.
-    const int32_t count = engine.inCheck(side) ? engine.getCheckEscapes(side, list) : engine.GetAllMoves(side, list);
+    const int32_t count = engine.candidateMoves(side, list);
     for (int32_t i = 0; i < count; ++i) {
         int32_t move = list[i];
         if (MoveFunctions::getFrom(move) != text.from || MoveFunctions::getTo(move) != text.to) continue;
@@ -82,10 +82,7 @@ std::optional<int32_t> legalMove(Board& board, const Engine& engine, const MoveT
         } else if (text.promotion != -1) {
             return std::nullopt;
         }
-        board.MakeMove(move, false);
-        const bool leavesKingAttacked = engine.inCheck(side);
-        board.UnMake(move, false);
-        if (leavesKingAttacked) return std::nullopt;
+        if (engine.leavesKingAttacked(side, move)) return std::nullopt;
         return move;
     }
     return std::nullopt;

@@ -91,6 +91,9 @@ public:
 
     // ---- options and tuning commands (options.cpp)
 
+    // The "option name" lines of the reply to "uci": the options setoption
+    // takes, in the order it tests them.
+    static void printOptions();
     // "setoption" on `cmd`: the three table sizes and the five piece values.
     static void setoption();
     // "setvalue" on `cmd`: the piece values and the evaluation-table scalers.

@@ -17,14 +17,7 @@ bool startsWith(std::string_view line, std::string_view word) {
 void printIdentification() {
     Output::line("id name Korvex 3.00 (r20) ZK");
     Output::line("id author Tobrin");
-    Output::line("option name Hash type spin default 8 min 8 max 512");
-    Output::line("option name Evaluation Table type spin default 4 min 1 max 64");
-    Output::line("option name Pawn Table type spin default 4 min 1 max 64");
-    Output::line("option name pawnv type spin default 100 min 0 max 1500");
-    Output::line("option name bishopv type spin default 325 min 0 max 1500");
-    Output::line("option name knightv type spin default 325 min 0 max 1500");
-    Output::line("option name rookv type spin default 500 min 0 max 1500");
-    Output::line("option name queenv type spin default 900 min 0 max 1500");
+    Main::printOptions();
     Output::line("uciok");
 }
 

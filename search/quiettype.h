@@ -1,0 +1,48 @@
+// The move type of a quiet move: what make must do besides moving the man.
+// The quiet-move generator, the check evasions and the killer test all take
+// it from here. A killer is replayed with the type it was stored with, so it
+// must carry the type the generator would give it now: a rook move stored as
+// ordinary in a line where its corner's right was gone, replayed in one where
+// the right still stands, would leave that right standing after the rook has
+// gone, and a later castle would move a rook that is not there.
+#pragma once
+
+#include <cstdint>
+
+#include "board/tables.h"
+
+// Which rook moves are typed as taking their side's castle rights.
+enum class RookRights {
+    // A rook leaving the corner of a right its side still holds: the
+    // quiet-move generator's rule, so also the killer test's.
+    Corner,
+    // Any rook move while its side holds a right, as the capture generator
+    // types a rook's captures: the check evasions' rule. Make changes the
+    // rights only when a corner is involved; the move just stops counting as
+    // reversible.
+    Any,
+};
+
+// The type of a step of `piece` from `from` to the empty square `to` that
+// neither castles nor promotes; `castle` is the mover's castle state.
+constexpr int32_t quietMoveType(int32_t piece, int32_t from, int32_t to, int32_t castle,
+                                RookRights rook = RookRights::Corner) {
+    switch (piece) {
+    case Global::PIECE_PAWN:
+    case Global::PIECE_PAWN + 6:
+        return (to - from == 16 || from - to == 16) ? Global::DOUBLE_PAWN : Global::ORDINARY_MOVE;
+    case Global::PIECE_KING:
+    case Global::PIECE_KING + 6:
+        return castle > 1 ? Global::MOVE_KING_LOSE_CASTLE : Global::ORDINARY_MOVE;
+    case Global::PIECE_ROOK:
+    case Global::PIECE_ROOK + 6: {
+        if (rook == RookRights::Any) return castle > 1 ? Global::MOVE_ROOK_LOSE_CASTLE : Global::ORDINARY_MOVE;
+        const int32_t a = piece == Global::PIECE_ROOK ? 0 : 56; // the colour's a-file corner
+        const bool losesRight = (from == a && (castle & Global::LONG_CASTLE)) ||
+                                (from == a + 7 && (castle & Global::SHORT_CASTLE));
+        return losesRight ? Global::MOVE_ROOK_LOSE_CASTLE : Global::ORDINARY_MOVE;
+    }
+    default:
+        return Global::ORDINARY_MOVE;
+    }
+}
