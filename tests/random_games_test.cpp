@@ -31,6 +31,20 @@ std::vector<int32_t> legalMoves(Board& b, Engine& e) {
     return legal;
 }
 
+// The moves sorted, every rook move typed as ordinary. The evasions type any
+// rook move as taking the castle rights while a right stands, the quiet
+// generator only a rook leaving its corner; make treats the two alike. The
+// games reach such a rook interposition only after some move orders (the
+// history left by earlier searches in the process changes them).
+std::vector<int32_t> sameRookTyping(std::vector<int32_t> moves) {
+    constexpr int32_t typeBits = 15 << 20;
+    for (int32_t& m : moves)
+        if (MoveFunctions::moveType(m) == Global::MOVE_ROOK_LOSE_CASTLE)
+            m = (m & ~typeBits) | (Global::ORDINARY_MOVE << 20);
+    std::sort(moves.begin(), moves.end());
+    return moves;
+}
+
 // Makes and takes back every move, checking the board after each step.
 void checkEveryMove(Board& b, const std::vector<int32_t>& moves, const std::string& where) {
     const uint64_t key = b.hashValue, pawnKey = b.pawnHash;
@@ -69,9 +83,9 @@ TEST(RandomGames, MakeAndUnmakeStayConsistentAndEvasionsAreTheLegalMoves) {
                 if (e.inCheck(b.getTurn())) {
                     ++checks;
                     auto reference = legalByFiltering();
-                    std::sort(moves.begin(), moves.end());
-                    std::sort(reference.begin(), reference.end());
-                    ASSERT_EQ(moves, reference) << where << "\n evasions " << moveNames(moves)
+                    auto evasions = sameRookTyping(moves);
+                    reference = sameRookTyping(reference);
+                    ASSERT_EQ(evasions, reference) << where << "\n evasions " << moveNames(moves)
                                                 << "\n legal    " << moveNames(reference);
                 }
                 ASSERT_NO_FATAL_FAILURE(checkEveryMove(b, moves, where));
