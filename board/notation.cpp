@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "board/move.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 
 HistoryWriter::HistoryWriter(Engine* searchEngine) {
     chessBoard = &Board::getInstance();
@@ -104,9 +105,5 @@ int HistoryWriter::getNumericPosition(const std::string& name) {
 }
 
 std::string HistoryWriter::removeFrontWhiteSpace(const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c > 0x20 && c <= 0x7A) return text.substr(i);
-    }
-    return text.empty() ? text : text.substr(text.size() - 1);
+    return std::string(Text::skipFrontWhiteSpace(text));
 }
