@@ -117,7 +117,7 @@ public:
                (MoveHelper::getKingPosition(sq) & whiteking);
     }
     // The lowest set square of b; 64 when b is empty.
-    static int32_t getPos(uint64_t b) { return std::countr_zero(b); }
+    static int32_t getPos(uint64_t b) { return lowestSquare(b); }
 
     // ---- make and unmake (makemove.cpp)
 

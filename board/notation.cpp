@@ -15,13 +15,13 @@ HistoryWriter::HistoryWriter(Engine* searchEngine) {
 
 void HistoryWriter::setAlgebraicNotes() {
     for (int sq = 0; sq < 64; ++sq)
-        boardString[sq] = std::string{static_cast<char>('a' + sq % 8), static_cast<char>('1' + sq / 8)};
+        boardString[sq] = std::string{static_cast<char>('a' + fileOf(sq)), static_cast<char>('1' + rankOf(sq))};
     static constexpr const char* letters[6] = {"R", "N", "B", "Q", "K", ""};
     for (int p = 0; p < 12; ++p) pieceSt[p] = letters[p % 6];
 }
 
 namespace {
-bool onLastRank(int to) { return to / 8 == 0 || to / 8 == 7; }
+bool onLastRank(int to) { return rankOf(to) == 0 || rankOf(to) == 7; }
 bool isPawn(int piece) { return piece % 6 == Global::PIECE_PAWN; }
 } // namespace
 
@@ -71,11 +71,10 @@ void HistoryWriter::addHistory(int to, int from, int plyIndex) {
         entry = to > from ? "O-O" : "O-O-O";
     } else {
         entry = pieceSt[p];
-        uint64_t others = getSame(p) & b.getAttack2(to) & ~Global::set_Mask[from];
+        const uint64_t others = getSame(p) & b.getAttack2(to) & ~Global::set_Mask[from];
         if (others) {
             bool sameFile = false;
-            for (; others; others &= others - 1)
-                if (Board::getPos(others) % 8 == from % 8) sameFile = true;
+            forEachSquare(others, [&](int sq) { sameFile |= fileOf(sq) == fileOf(from); });
             entry += boardString[from][sameFile ? 1 : 0];
         }
         const bool pawn = isPawn(p);

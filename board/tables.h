@@ -3,7 +3,32 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+
+// Squares run a1 = 0, b1 = 1, ... h8 = 63: the file in the low three bits,
+// the rank above them. A negative square keeps its arithmetic-shift rank.
+constexpr int fileOf(int sq) { return sq & 7; }
+constexpr int rankOf(int sq) { return sq >> 3; }
+
+// The lowest square of a set; 64 when the set is empty.
+constexpr int lowestSquare(uint64_t set) { return std::countr_zero(set); }
+
+// Takes the lowest square out of a non-empty set: the step of a walk that
+// consumes the set as it goes.
+constexpr int popLowest(uint64_t& set) {
+    const int sq = lowestSquare(set);
+    set &= set - 1;
+    return sq;
+}
+
+// Calls visit(square) for each square of a set, lowest first. The set is
+// cleared after the visit, as the hand-written loops did, which keeps the
+// small bodies' code as it was.
+template <typename Visit>
+constexpr void forEachSquare(uint64_t set, Visit visit) {
+    for (; set; set &= set - 1) visit(lowestSquare(set));
+}
 
 class Global {
 public:

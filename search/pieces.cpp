@@ -1,4 +1,3 @@
-#include <bit>
 #include <cstdlib>
 
 #include "board/board.h"
@@ -7,9 +6,6 @@
 #include "search/weights.h"
 
 namespace {
-
-constexpr int fileOf(int sq) { return sq & 7; }
-constexpr int rankOf(int sq) { return sq >> 3; }
 
 constexpr int32_t signOf(int colour) { return colour == 0 ? -1 : 1; }
 

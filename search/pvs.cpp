@@ -204,7 +204,7 @@ int64_t Engine::Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool a
             bool pawnPush = false;
             if (givesCheck) {
                 extension = 1;
-            } else if (isPawn && ((to >> 3) == 6 || (to >> 3) == 1) && b.getTotalValue() <= kPawnPushMaterial &&
+            } else if (isPawn && (rankOf(to) == 6 || rankOf(to) == 1) && b.getTotalValue() <= kPawnPushMaterial &&
                        !sideInCheck) {
                 extension = 1;
                 pawnPush = true;

@@ -354,8 +354,8 @@ struct MirrorPosition {
 // therefore left out; every other difference is a fault.
 bool kingsWhereColoursAgree(const std::vector<PlacedMan>& men) {
     for (const PlacedMan& m : men) {
-        if (m.piece == Global::PIECE_KING && (m.square >> 3) > 4) return false;
-        if (m.piece == Global::PIECE_KING + 6 && (m.square >> 3) < 3) return false;
+        if (m.piece == Global::PIECE_KING && rankOf(m.square) > 4) return false;
+        if (m.piece == Global::PIECE_KING + 6 && rankOf(m.square) < 3) return false;
     }
     return true;
 }

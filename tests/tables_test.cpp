@@ -26,14 +26,14 @@ TEST_F(TablesTest, RaysStopAtTheEdgeAndNeverHoldTheirOrigin) {
     for (int sq = 0; sq < 64; ++sq) {
         for (auto* rays : {&Global::plus9, &Global::plus7, &Global::plus8, &Global::plus1})
             EXPECT_EQ((*rays)[sq] & bit(sq), 0u) << sq;
-        if ((sq & 7) == 7) {
+        if (fileOf(sq) == 7) {
             EXPECT_EQ(Global::plus9[sq], 0u) << sq;
             EXPECT_EQ(Global::plus1[sq], 0u) << sq;
         }
-        if ((sq & 7) == 0) {
+        if (fileOf(sq) == 0) {
             EXPECT_EQ(Global::plus7[sq], 0u) << sq;
         }
-        if ((sq >> 3) == 7) {
+        if (rankOf(sq) == 7) {
             EXPECT_EQ(Global::plus8[sq], 0u) << sq;
         }
     }
@@ -77,7 +77,7 @@ TEST_F(TablesTest, PassedPawnMasks) {
 
 TEST_F(TablesTest, FileAndRankMasks) {
     for (int sq = 0; sq < 64; ++sq) {
-        const int rank = sq >> 3;
+        const int rank = rankOf(sq);
         if (rank == 7) {
             EXPECT_EQ(Global::mask_forward[0][sq], 0u);
         }
@@ -85,7 +85,7 @@ TEST_F(TablesTest, FileAndRankMasks) {
             EXPECT_EQ(Global::mask_forward[1][sq], 0u);
         }
         EXPECT_EQ(Global::mask_in_front[1][sq] | Global::mask_behind[1][sq] | bit(sq),
-                  Global::fileMasks[sq & 7]);
+                  Global::fileMasks[fileOf(sq)]);
         EXPECT_EQ(Global::mask_behind[0][sq], Global::mask_in_front[1][sq]);
         EXPECT_EQ(Global::mask_forward[0][sq] & Global::rankMasks[rank], 0u);
     }
