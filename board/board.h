@@ -139,7 +139,7 @@ public:
     // A quiet move of a man other than a pawn (type ORDINARY_MOVE); every
     // other move begins a new reversible stretch.
     static constexpr bool isReversible(int32_t move) {
-        return ((move >> 20) & 15) == Global::ORDINARY_MOVE && ((move >> 12) & 15) % 6 != Global::PIECE_PAWN;
+        return ((move >> 20) & 15) == Global::ORDINARY_MOVE && kindOf((move >> 12) & 15) != Global::PIECE_PAWN;
     }
 
     // ---- game record and repetition (repetition.cpp)

@@ -17,12 +17,12 @@ void HistoryWriter::setAlgebraicNotes() {
     for (int sq = 0; sq < 64; ++sq)
         boardString[sq] = std::string{static_cast<char>('a' + fileOf(sq)), static_cast<char>('1' + rankOf(sq))};
     static constexpr const char* letters[6] = {"R", "N", "B", "Q", "K", ""};
-    for (int p = 0; p < 12; ++p) pieceSt[p] = letters[p % 6];
+    for (int p = 0; p < 12; ++p) pieceSt[p] = letters[kindOf(p)];
 }
 
 namespace {
 bool onLastRank(int to) { return rankOf(to) == 0 || rankOf(to) == 7; }
-bool isPawn(int piece) { return piece % 6 == Global::PIECE_PAWN; }
+bool isPawn(int piece) { return kindOf(piece) == Global::PIECE_PAWN; }
 } // namespace
 
 std::string HistoryWriter::getUCIMove(int to, int from, int piece) {
@@ -67,7 +67,7 @@ void HistoryWriter::addHistory(int to, int from, int plyIndex) {
     const int p = Board::piece_in_square[from];
     if (p < 0) throw EngineFailure("algebraic entry for an empty square " + boardString[from]);
     std::string entry;
-    if (p % 6 == Global::PIECE_KING && (to - from == 2 || from - to == 2)) {
+    if (kindOf(p) == Global::PIECE_KING && (to - from == 2 || from - to == 2)) {
         entry = to > from ? "O-O" : "O-O-O";
     } else {
         entry = pieceSt[p];
@@ -78,8 +78,8 @@ void HistoryWriter::addHistory(int to, int from, int plyIndex) {
             entry += boardString[from][sameFile ? 1 : 0];
         }
         const bool pawn = isPawn(p);
-        const bool enPassant = Board::piece_in_square[to] == -1 &&
-                               ((p == 5 && to == b.getPassantB()) || (p == 11 && to == b.getPassantW()));
+        const bool enPassant = Board::piece_in_square[to] == -1 && pawn &&
+                               to == (colourOf(p) == Global::COLOUR_WHITE ? b.getPassantB() : b.getPassantW());
         if (Board::piece_in_square[to] != -1 || enPassant) {
             if (pawn) entry += boardString[from][0];
             entry += 'x';

@@ -38,13 +38,15 @@ public:
     static constexpr int32_t COLOUR_WHITE = 0;
     static constexpr int32_t COLOUR_BLACK = 1;
 
-    // Piece types; black codes are these plus 6, -1 marks an empty square.
+    // Piece kinds, which are white's piece codes; black's codes are these
+    // plus PIECE_KINDS (pieceCode below), -1 marks an empty square.
     static constexpr int32_t PIECE_ROOK = 0;
     static constexpr int32_t PIECE_KNIGHT = 1;
     static constexpr int32_t PIECE_BISHOP = 2;
     static constexpr int32_t PIECE_QUEEN = 3;
     static constexpr int32_t PIECE_KING = 4;
     static constexpr int32_t PIECE_PAWN = 5;
+    static constexpr int32_t PIECE_KINDS = 6;
 
     // Castle states, one per side. SHORT_CASTLE and LONG_CASTLE double as
     // the move types of the castling moves.
@@ -140,3 +142,17 @@ public:
         return static_cast<int32_t>((b * 0x0101010101010101ULL) >> 56);
     }
 };
+
+// The piece code of a kind for COLOUR_WHITE or COLOUR_BLACK.
+constexpr int32_t pieceCode(int32_t colour, int32_t kind) { return kind + Global::PIECE_KINDS * colour; }
+// The kind of a piece code. A remainder, so -1 (no piece) stays -1.
+constexpr int32_t kindOf(int32_t piece) { return piece % Global::PIECE_KINDS; }
+// The colour of a piece code: COLOUR_WHITE below black's first code, which
+// takes -1 (no piece) too; callers ask it of men.
+constexpr int32_t colourOf(int32_t piece) {
+    return piece < Global::PIECE_KINDS ? Global::COLOUR_WHITE : Global::COLOUR_BLACK;
+}
+
+// Whether a side's castle state still holds a right to castle: SHORT_CASTLE,
+// LONG_CASTLE or BOTH_CASTLE, not NO_CASTLE or CASTLED.
+constexpr bool hasCastleRight(int32_t castle) { return castle > Global::CASTLED; }

@@ -24,7 +24,7 @@ int32_t distanceToFront(int king, int colour, int sq) {
 } // namespace
 
 void Evaluation2::SetPawnAttack(int colour) {
-    const int code = colour == 0 ? Global::PIECE_PAWN : Global::PIECE_PAWN + 6;
+    const int code = pieceCode(colour, Global::PIECE_PAWN);
     uint64_t attacks = 0;
     for (int i = 0; i < Board::pieceTotals[code]; ++i) {
         const int sq = Board::pieceList[code][i];

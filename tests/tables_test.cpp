@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <utility>
 
 #include "board/tables.h"
 #include "board_check.h"
@@ -104,9 +105,24 @@ TEST(TablesLiteral, RookTrapsAndPieceTables) {
     int key = 0;
     for (int p = 0; p < 12; ++p) {
         const int count[6] = {2, 2, 2, 1, 1, 8};
-        key += count[p % 6] * Global::materialOffset[p];
+        key += count[kindOf(p)] * Global::materialOffset[p];
     }
     EXPECT_EQ(key, 236195);
+}
+
+// Codes 0 to 5 are white's kinds, 6 to 11 black's; only the castle states
+// that still allow a castle count as rights.
+TEST(TablesLiteral, PieceCodesAndCastleRights) {
+    for (int p = 0; p < 12; ++p) {
+        EXPECT_EQ(colourOf(p), p < 6 ? Global::COLOUR_WHITE : Global::COLOUR_BLACK) << p;
+        EXPECT_EQ(pieceCode(colourOf(p), kindOf(p)), p) << p;
+    }
+    EXPECT_EQ(pieceCode(Global::COLOUR_BLACK, Global::PIECE_PAWN), 11);
+    EXPECT_EQ(kindOf(-1), -1);
+    const std::pair<int32_t, bool> states[] = {{Global::NO_CASTLE, false},   {Global::CASTLED, false},
+                                               {Global::SHORT_CASTLE, true}, {Global::LONG_CASTLE, true},
+                                               {Global::BOTH_CASTLE, true}};
+    for (const auto& [state, right] : states) EXPECT_EQ(hasCastleRight(state), right) << state;
 }
 
 TEST(TablesLiteral, BitCount) {
