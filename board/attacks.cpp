@@ -25,7 +25,7 @@ uint64_t Board::getMovesTo(int sq) const {
                       (getMagicRookMoves(sq) & (whiterooks | blackrooks | whitequeen | blackqueen)) |
                       (KnightMoveBoard[sq] & (whiteknights | blackknights));
     if (piece_in_square[sq] != -1) return movers;
-    const int rank = sq >> 3;
+    const int rank = rankOf(sq);
     if (rank > 0) {
         movers |= whitepawns & Global::set_Mask[sq - 8];
         if (rank == 3 && piece_in_square[sq - 8] == -1) movers |= whitepawns & Global::set_Mask[sq - 16];

@@ -121,7 +121,7 @@ public:
                (MoveHelper::getKingPosition(sq) & whiteking);
     }
     // The lowest set square of b; 64 when b is empty.
-    static int32_t getPos(uint64_t b) { return std::countr_zero(b); }
+    static int32_t getPos(uint64_t b) { return lowestSquare(b); }
 
     // ---- make and unmake (makemove.cpp)
 
@@ -143,7 +143,7 @@ public:
     // A quiet move of a man other than a pawn (type ORDINARY_MOVE); every
     // other move begins a new reversible stretch.
     static constexpr bool isReversible(int32_t move) {
-        return ((move >> 20) & 15) == Global::ORDINARY_MOVE && ((move >> 12) & 15) % 6 != Global::PIECE_PAWN;
+        return ((move >> 20) & 15) == Global::ORDINARY_MOVE && kindOf((move >> 12) & 15) != Global::PIECE_PAWN;
     }
 
     // ---- game record and repetition (repetition.cpp)

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr int fileOf(int sq) { return sq & 7; }
-constexpr int rankOf(int sq) { return sq >> 3; }
-
 // Sets the bit of sq + delta when that square lies on the board.
 void addIfOnBoard(uint64_t& b, int sq, int delta) {
     if (sq + delta >= 0 && sq + delta < 64) b |= 1ULL << (sq + delta);

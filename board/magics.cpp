@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr int fileOf(int sq) { return sq & 7; }
-constexpr int rankOf(int sq) { return sq >> 3; }
-
 // Relevant squares of a bishop: its empty-board attack less every edge square.
 constexpr uint64_t kBishopInner = 0x007E7E7E7E7E7E00ULL;
 constexpr uint64_t kFileA = 0x0101010101010101ULL, kFileH = kFileA << 7;
@@ -115,8 +112,7 @@ void layOutRows(std::array<uint64_t*, 64>& rows, const std::array<int32_t, 64>& 
 
 } // namespace
 
-const std::array<int32_t, 64> Board::Convert =
-    bySquare([](int k) { return 8 * (k % 8) + 7 - k / 8; });
+const std::array<int32_t, 64> Board::Convert = bySquare([](int k) { return 8 * fileOf(k) + 7 - rankOf(k); });
 const std::array<int32_t, 64> Board::L45Convert = diagonalOrder(true);
 const std::array<int32_t, 64> Board::R45Convert = diagonalOrder(false);
 const std::array<int32_t, 64> Board::ShiftRank = bySquare([](int sq) { return 8 * rankOf(sq); });

@@ -105,9 +105,9 @@ void Board::InitializeMaterialArray() {
 int32_t Board::countedBalance() const {
     int64_t sum = 0;
     for (int32_t piece = 0; piece < 12; ++piece) {
-        if (piece % 6 == Global::PIECE_KING) continue;
+        if (kindOf(piece) == Global::PIECE_KING) continue;
         const int64_t value = int64_t{pieceTotals[piece]} * Global::values[piece];
-        sum += piece < 6 ? -value : value;
+        sum += colourOf(piece) == Global::COLOUR_WHITE ? -value : value;
     }
     return Convert::wrap32(sum);
 }

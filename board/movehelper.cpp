@@ -34,7 +34,7 @@ MoveHelper::MoveHelper() {
 
 void MoveHelper::initKingBoard(std::array<uint64_t, 64>& board) {
     for (int sq = 0; sq < 64; ++sq) {
-        const int f = sq & 7, r = sq >> 3;
+        const int f = fileOf(sq), r = rankOf(sq);
         uint64_t b = 0;
         for (int dr = -1; dr <= 1; ++dr)
             for (int df = -1; df <= 1; ++df) {
@@ -54,11 +54,11 @@ void MoveHelper::setKingCastle(int occupancy) {
 }
 
 uint64_t MoveHelper::getRooksRank2(int sq, int line) const {
-    return walkLine(sq, line, sq & 7, 8, 1);
+    return walkLine(sq, line, fileOf(sq), 8, 1);
 }
 
 uint64_t MoveHelper::getRooksFile2(int sq, int line) const {
-    return walkLine(sq, line, sq >> 3, 8, 8);
+    return walkLine(sq, line, rankOf(sq), 8, 8);
 }
 
 // A file + rank line is counted from its lowest file, each next square one
@@ -66,8 +66,8 @@ uint64_t MoveHelper::getRooksFile2(int sq, int line) const {
 // high bits, so it is cut to the line's length.
 uint64_t MoveHelper::getDiag1Attack(int sq, int line) const {
     const int len = Global::Diag1Length[sq];
-    const int g = (sq & 7) + (sq >> 3);
-    const int pos = (sq & 7) - (g > 7 ? g - 7 : 0);
+    const int g = fileOf(sq) + rankOf(sq);
+    const int pos = fileOf(sq) - (g > 7 ? g - 7 : 0);
     return walkLine(sq, line & ((1 << len) - 1), pos, len, -7);
 }
 
@@ -75,7 +75,7 @@ uint64_t MoveHelper::getDiag1Attack(int sq, int line) const {
 // file right and one rank up (+9).
 uint64_t MoveHelper::getDiag2Attack(int sq, int line) const {
     const int len = Global::Diag2Length[sq];
-    const int f = sq & 7, r = sq >> 3;
+    const int f = fileOf(sq), r = rankOf(sq);
     const int pos = f < r ? f : r;
     return walkLine(sq, line & ((1 << len) - 1), pos, len, 9);
 }

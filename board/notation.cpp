@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "board/move.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 
 HistoryWriter::HistoryWriter(Engine* searchEngine) {
     chessBoard = &Board::getInstance();
@@ -14,14 +15,14 @@ HistoryWriter::HistoryWriter(Engine* searchEngine) {
 
 void HistoryWriter::setAlgebraicNotes() {
     for (int sq = 0; sq < 64; ++sq)
-        boardString[sq] = std::string{static_cast<char>('a' + sq % 8), static_cast<char>('1' + sq / 8)};
+        boardString[sq] = std::string{static_cast<char>('a' + fileOf(sq)), static_cast<char>('1' + rankOf(sq))};
     static constexpr const char* letters[6] = {"R", "N", "B", "Q", "K", ""};
-    for (int p = 0; p < 12; ++p) pieceSt[p] = letters[p % 6];
+    for (int p = 0; p < 12; ++p) pieceSt[p] = letters[kindOf(p)];
 }
 
 namespace {
-bool onLastRank(int to) { return to / 8 == 0 || to / 8 == 7; }
-bool isPawn(int piece) { return piece % 6 == Global::PIECE_PAWN; }
+bool onLastRank(int to) { return rankOf(to) == 0 || rankOf(to) == 7; }
+bool isPawn(int piece) { return kindOf(piece) == Global::PIECE_PAWN; }
 } // namespace
 
 std::string HistoryWriter::getUCIMove(int to, int from, int piece) {
@@ -66,20 +67,19 @@ void HistoryWriter::addHistory(int to, int from, int plyIndex) {
     const int p = Board::piece_in_square[from];
     if (p < 0) throw EngineFailure("algebraic entry for an empty square " + boardString[from]);
     std::string entry;
-    if (p % 6 == Global::PIECE_KING && (to - from == 2 || from - to == 2)) {
+    if (kindOf(p) == Global::PIECE_KING && (to - from == 2 || from - to == 2)) {
         entry = to > from ? "O-O" : "O-O-O";
     } else {
         entry = pieceSt[p];
-        uint64_t others = getSame(p) & b.getAttack2(to) & ~Global::set_Mask[from];
+        const uint64_t others = getSame(p) & b.getAttack2(to) & ~Global::set_Mask[from];
         if (others) {
             bool sameFile = false;
-            for (; others; others &= others - 1)
-                if (Board::getPos(others) % 8 == from % 8) sameFile = true;
+            forEachSquare(others, [&](int sq) { sameFile |= fileOf(sq) == fileOf(from); });
             entry += boardString[from][sameFile ? 1 : 0];
         }
         const bool pawn = isPawn(p);
-        const bool enPassant = Board::piece_in_square[to] == -1 &&
-                               ((p == 5 && to == b.getPassantB()) || (p == 11 && to == b.getPassantW()));
+        const bool enPassant = Board::piece_in_square[to] == -1 && pawn &&
+                               to == (colourOf(p) == Global::COLOUR_WHITE ? b.getPassantB() : b.getPassantW());
         if (Board::piece_in_square[to] != -1 || enPassant) {
             if (pawn) entry += boardString[from][0];
             entry += 'x';
@@ -104,9 +104,5 @@ int HistoryWriter::getNumericPosition(const std::string& name) {
 }
 
 std::string HistoryWriter::removeFrontWhiteSpace(const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c > 0x20 && c <= 0x7A) return text.substr(i);
-    }
-    return text.empty() ? text : text.substr(text.size() - 1);
+    return std::string(Text::skipFrontWhiteSpace(text));
 }

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr int fileOf(int sq) { return sq & 7; }
-constexpr int rankOf(int sq) { return sq >> 3; }
-
 template <typename F>
 constexpr std::array<int32_t, 64> bySquare(F f) {
     std::array<int32_t, 64> t{};

@@ -3,7 +3,32 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+
+// Squares run a1 = 0, b1 = 1, ... h8 = 63: the file in the low three bits,
+// the rank above them. A negative square keeps its arithmetic-shift rank.
+constexpr int fileOf(int sq) { return sq & 7; }
+constexpr int rankOf(int sq) { return sq >> 3; }
+
+// The lowest square of a set; 64 when the set is empty.
+constexpr int lowestSquare(uint64_t set) { return std::countr_zero(set); }
+
+// Takes the lowest square out of a non-empty set: the step of a walk that
+// consumes the set as it goes.
+constexpr int popLowest(uint64_t& set) {
+    const int sq = lowestSquare(set);
+    set &= set - 1;
+    return sq;
+}
+
+// Calls visit(square) for each square of a set, lowest first. The set is
+// cleared after the visit, as the hand-written loops did, which keeps the
+// small bodies' code as it was.
+template <typename Visit>
+constexpr void forEachSquare(uint64_t set, Visit visit) {
+    for (; set; set &= set - 1) visit(lowestSquare(set));
+}
 
 class Global {
 public:
@@ -13,13 +38,15 @@ public:
     static constexpr int32_t COLOUR_WHITE = 0;
     static constexpr int32_t COLOUR_BLACK = 1;
 
-    // Piece types; black codes are these plus 6, -1 marks an empty square.
+    // Piece kinds, which are white's piece codes; black's codes are these
+    // plus PIECE_KINDS (pieceCode below), -1 marks an empty square.
     static constexpr int32_t PIECE_ROOK = 0;
     static constexpr int32_t PIECE_KNIGHT = 1;
     static constexpr int32_t PIECE_BISHOP = 2;
     static constexpr int32_t PIECE_QUEEN = 3;
     static constexpr int32_t PIECE_KING = 4;
     static constexpr int32_t PIECE_PAWN = 5;
+    static constexpr int32_t PIECE_KINDS = 6;
 
     // Castle states, one per side. SHORT_CASTLE and LONG_CASTLE double as
     // the move types of the castling moves.
@@ -115,3 +142,17 @@ public:
         return static_cast<int32_t>((b * 0x0101010101010101ULL) >> 56);
     }
 };
+
+// The piece code of a kind for COLOUR_WHITE or COLOUR_BLACK.
+constexpr int32_t pieceCode(int32_t colour, int32_t kind) { return kind + Global::PIECE_KINDS * colour; }
+// The kind of a piece code. A remainder, so -1 (no piece) stays -1.
+constexpr int32_t kindOf(int32_t piece) { return piece % Global::PIECE_KINDS; }
+// The colour of a piece code: COLOUR_WHITE below black's first code, which
+// takes -1 (no piece) too; callers ask it of men.
+constexpr int32_t colourOf(int32_t piece) {
+    return piece < Global::PIECE_KINDS ? Global::COLOUR_WHITE : Global::COLOUR_BLACK;
+}
+
+// Whether a side's castle state still holds a right to castle: SHORT_CASTLE,
+// LONG_CASTLE or BOTH_CASTLE, not NO_CASTLE or CASTLED.
+constexpr bool hasCastleRight(int32_t castle) { return castle > Global::CASTLED; }

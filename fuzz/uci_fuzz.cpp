@@ -129,9 +129,10 @@ void Harness::restoreBaseline() {
     // [piece type] the option of its value; the king has none
     static constexpr std::array<const char*, 6> PIECE_OPTIONS = {"rookv", "knightv", "bishopv",
                                                                  "queenv", nullptr, "pawnv"};
-    for (int type = 0; type < 6; ++type) {
+    for (int type = 0; type < Global::PIECE_KINDS; ++type) {
         if (!PIECE_OPTIONS[type]) continue;
-        if (Global::values[type] != baseline.values[type] || Global::values[type + 6] != baseline.values[type + 6])
+        const int black = pieceCode(Global::COLOUR_BLACK, type);
+        if (Global::values[type] != baseline.values[type] || Global::values[black] != baseline.values[black])
             lines.push_back(std::string("setoption name ") + PIECE_OPTIONS[type] + " value " +
                             std::to_string(baseline.values[type]));
     }

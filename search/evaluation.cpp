@@ -129,7 +129,7 @@ void Evaluation2::resetTerms() {
     whiteKingZone = blackKingZone = 0;
     pawnShield = 0;
     wKingPos = Board::pieceList[Global::PIECE_KING][0];
-    bKingPos = Board::pieceList[Global::PIECE_KING + 6][0];
+    bKingPos = Board::pieceList[pieceCode(Global::COLOUR_BLACK, Global::PIECE_KING)][0];
 }
 
 // Pawn structure, from the pawn table when it knows these pawns.
@@ -207,7 +207,7 @@ void Evaluation2::scorePieces() {
         const int32_t white = GetKingSafety(0, wKingPos, whiteKingZone);
         kingSafety = white - GetKingSafety(1, bKingPos, blackKingZone);
     }
-    if (b.wCastle < 2 || b.bCastle < 2) {
+    if (!hasCastleRight(b.wCastle) || !hasCastleRight(b.bCastle)) {
         const int32_t white = GetKingPawnShield(0, whiteKingZone, b.whitepawns);
         pawnShield = GetKingPawnShield(1, blackKingZone, b.blackpawns) - white;
     }

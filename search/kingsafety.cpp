@@ -1,5 +1,3 @@
-#include <bit>
-
 #include "board/board.h"
 #include "search/evaluation.h"
 #include "search/weights.h"
@@ -13,12 +11,12 @@ void Evaluation2::SetKingEval(int colour) {
     int king;
     if (colour == 0) {
         king = wKingPos;
-        const int shift = 8 * (king >> 3) + kingFileShifts[king & 7];
+        const int shift = 8 * rankOf(king) + kingFileShifts[fileOf(king)];
         whiteKingZone = kingZoneMask << shift;
     } else {
         king = bKingPos;
-        const int base = king < 16 ? 0 : (king >> 3) - 2;
-        const int shift = 8 * base + kingFileShifts[king & 7];
+        const int base = king < 16 ? 0 : rankOf(king) - 2;
+        const int shift = 8 * base + kingFileShifts[fileOf(king)];
         blackKingZone = kingZoneMask << shift;
     }
     const uint64_t moves = Helper->getKingPosition(king);
@@ -30,8 +28,8 @@ int32_t Evaluation2::GetEndGameKing() { return Weights::kingVals[bKingPos] - Wei
 
 int32_t Evaluation2::GetKingPawnShield(int colour, uint64_t kingZone, uint64_t ownPawns) {
     int32_t shield = 0;
-    for (uint64_t rest = kingZone & ownPawns; rest; rest &= rest - 1)
-        shield += Weights::PawnProtection[RelativeRanks[colour][std::countr_zero(rest) >> 3]];
+    forEachSquare(kingZone & ownPawns,
+                  [&](int sq) { shield += Weights::PawnProtection[RelativeRanks[colour][rankOf(sq)]]; });
     return shield;
 }
 
@@ -59,6 +57,6 @@ int32_t Evaluation2::GetKingSafety(int colour, int kingSquare, uint64_t kingZone
         if (ext & enemy[QUEEN_BOARD]) kinds |= 8;
         danger += Weights::TABLE[kinds];
     }
-    danger += Weights::KingAttackVal[RelativeRanks[colour][kingSquare >> 3]];
+    danger += Weights::KingAttackVal[RelativeRanks[colour][rankOf(kingSquare)]];
     return Weights::kingSafetyEval[danger];
 }

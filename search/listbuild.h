@@ -3,16 +3,13 @@
 
 #include <cstdint>
 
+#include "board/tables.h"
 #include "search/search.h"
 
 namespace ListBuild {
 
-// Takes the lowest square out of a non-empty set.
-inline int popLowest(uint64_t& set) {
-    const int sq = __builtin_ctzll(set);
-    set &= set - 1;
-    return sq;
-}
+// The set step of board/tables.h, as the generators name it.
+using ::popLowest;
 
 // Appends a move with its ordering key at the same index of Engine::moveOrder.
 inline void add(MoveList& moves, int32_t& n, int32_t move, int32_t key) {

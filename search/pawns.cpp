@@ -1,5 +1,3 @@
-#include <bit>
-
 #include "board/board.h"
 #include "platform/convert.h"
 #include "search/evaluation.h"
@@ -12,9 +10,6 @@
 // 0 (such a pawn's passed bonus is 0 anyway).
 
 namespace {
-
-constexpr int fileOf(int sq) { return sq & 7; }
-constexpr int rankOf(int sq) { return sq >> 3; }
 
 // One rank ahead (toward rank 8 for white, rank 1 for black).
 constexpr uint64_t ahead(int colour, uint64_t set) { return colour == 0 ? set << 8 : set >> 8; }
@@ -29,7 +24,7 @@ int32_t distanceToFront(int king, int colour, int sq) {
 } // namespace
 
 void Evaluation2::SetPawnAttack(int colour) {
-    const int code = colour == 0 ? Global::PIECE_PAWN : Global::PIECE_PAWN + 6;
+    const int code = pieceCode(colour, Global::PIECE_PAWN);
     uint64_t attacks = 0;
     for (int i = 0; i < Board::pieceTotals[code]; ++i) {
         const int sq = Board::pieceList[code][i];
@@ -58,8 +53,8 @@ void Evaluation2::GetPawnsScore(int colour, uint64_t ownPawns, uint64_t enemyPaw
     // Wide enough for eight pawns' terms at any tuned table value.
     int64_t mg = 0, eg = 0;
 
-    for (uint64_t rest = ownPawns; rest; rest &= rest - 1) {
-        const int sq = std::countr_zero(rest);
+    for (uint64_t rest = ownPawns; rest;) {
+        const int sq = popLowest(rest);
         const int r = rankOf(sq), f = fileOf(sq);
         const int rr = RelativeRanks[colour][r];
         const uint64_t sides = Global::neighbour_files[f];
@@ -153,8 +148,7 @@ void Evaluation2::GetPassedPawnScorePhase1(uint64_t passedPawns, int colour) {
     const int enemyKing = colour == 0 ? bKingPos : wKingPos;
     const int32_t sign = colour == 0 ? -1 : 1;
 
-    for (uint64_t rest = passedPawns; rest; rest &= rest - 1) {
-        const int sq = std::countr_zero(rest);
+    forEachSquare(passedPawns, [&](int sq) {
         const int rr = RelativeRanks[colour][rankOf(sq)];
         const int32_t m = Weights::PassedPawnBonus[MIDDLE_GAME][rr];
         int32_t o = Weights::PassedPawnBonus[END_GAME][rr];
@@ -180,7 +174,7 @@ void Evaluation2::GetPassedPawnScorePhase1(uint64_t passedPawns, int colour) {
         const int32_t dEnemy = distanceToFront(enemyKing, colour, sq);
         passScore[MIDDLE_GAME] += sign * (m + extraMG);
         passScore[END_GAME] += sign * (o + (-dOwn * o) / 20 + (o * dEnemy) / 20);
-    }
+    });
 }
 
 // The end-game share that needs every attack set: how free the pawn's path
@@ -196,8 +190,7 @@ void Evaluation2::GetPassedPawnScorePhase2(uint64_t passedPawns, int colour) {
     const int enemyKing = colour == 0 ? bKingPos : wKingPos;
     const int32_t sign = colour == 0 ? -1 : 1;
 
-    for (uint64_t rest = passedPawns; rest; rest &= rest - 1) {
-        const int sq = std::countr_zero(rest);
+    forEachSquare(passedPawns, [&](int sq) {
         const int32_t t = Weights::PassedPawnBonus[END_GAME][RelativeRanks[colour][rankOf(sq)]];
         const uint64_t path = Global::mask_in_front[colour][sq];
         const uint64_t blocked = path & (enemyPieces | enemyAttacks);
@@ -216,7 +209,7 @@ void Evaluation2::GetPassedPawnScorePhase2(uint64_t passedPawns, int colour) {
         const int32_t dOwn = distanceToFront(ownKing, colour, sq);
         const int32_t dEnemy = distanceToFront(enemyKing, colour, sq);
         passScore[END_GAME] += sign * (g + (-dOwn * g) / 20 + (g * dEnemy) / 20);
-    }
+    });
 }
 
 bool Evaluation2::isPassedPawn(int32_t side, int32_t square) {

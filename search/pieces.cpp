@@ -1,4 +1,3 @@
-#include <bit>
 #include <cstdlib>
 
 #include "board/board.h"
@@ -7,9 +6,6 @@
 #include "search/weights.h"
 
 namespace {
-
-constexpr int fileOf(int sq) { return sq & 7; }
-constexpr int rankOf(int sq) { return sq >> 3; }
 
 constexpr int32_t signOf(int colour) { return colour == 0 ? -1 : 1; }
 
@@ -90,7 +86,7 @@ void scoreAttacks(int colour, int slot, uint64_t attacks, uint64_t area,
 } // namespace
 
 int32_t Evaluation2::GetKnightEval(int colour, uint64_t area, int kingSquare) {
-    const int code = colour == 0 ? Global::PIECE_KNIGHT : Global::PIECE_KNIGHT + 6;
+    const int code = pieceCode(colour, Global::PIECE_KNIGHT);
     int32_t sum = 0;
     for (int i = 0; i < Board::pieceTotals[code]; ++i) {
         const int sq = Board::pieceList[code][i];
@@ -103,7 +99,7 @@ int32_t Evaluation2::GetKnightEval(int colour, uint64_t area, int kingSquare) {
 }
 
 int32_t Evaluation2::GetBishopEval(int colour, uint64_t area, int kingSquare) {
-    const int code = colour == 0 ? Global::PIECE_BISHOP : Global::PIECE_BISHOP + 6;
+    const int code = pieceCode(colour, Global::PIECE_BISHOP);
     int32_t sum = 0;
     for (int i = 0; i < Board::pieceTotals[code]; ++i) {
         const int sq = Board::pieceList[code][i];
@@ -116,7 +112,7 @@ int32_t Evaluation2::GetBishopEval(int colour, uint64_t area, int kingSquare) {
 }
 
 int32_t Evaluation2::GetQueenEval(int colour, uint64_t area, int kingSquare) {
-    const int code = colour == 0 ? Global::PIECE_QUEEN : Global::PIECE_QUEEN + 6;
+    const int code = pieceCode(colour, Global::PIECE_QUEEN);
     int32_t sum = 0;
     for (int i = 0; i < Board::pieceTotals[code]; ++i) {
         const int sq = Board::pieceList[code][i];
@@ -132,7 +128,7 @@ int32_t Evaluation2::GetQueenEval(int colour, uint64_t area, int kingSquare) {
 // rook is compared with the one before it in piece-list order only.
 void Evaluation2::GetRookEval(int colour, uint64_t ownQueens, uint64_t area, uint64_t ownPawns,
                               uint64_t enemyPawns, int enemyKingSquare) {
-    const int code = colour == 0 ? Global::PIECE_ROOK : Global::PIECE_ROOK + 6;
+    const int code = pieceCode(colour, Global::PIECE_ROOK);
     const int ekr = RelativeRanks[colour][rankOf(enemyKingSquare)];
     const int enemyKingFile = fileOf(enemyKingSquare);
     int previousRank = -1, previousFile = -1;

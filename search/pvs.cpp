@@ -198,13 +198,13 @@ int64_t Engine::Max(int side, int32_t depth, int64_t alpha, int64_t beta, bool a
         } else {
             const int32_t piece = MoveFunctions::getPiece(m);
             const int32_t to = MoveFunctions::getTo(m);
-            const bool isPawn = piece % 6 == Global::PIECE_PAWN;
+            const bool isPawn = kindOf(piece) == Global::PIECE_PAWN;
             const bool givesCheck = inCheck(-side);
             int32_t extension = 0;
             bool pawnPush = false;
             if (givesCheck) {
                 extension = 1;
-            } else if (isPawn && ((to >> 3) == 6 || (to >> 3) == 1) && b.getTotalValue() <= kPawnPushMaterial &&
+            } else if (isPawn && (rankOf(to) == 6 || rankOf(to) == 1) && b.getTotalValue() <= kPawnPushMaterial &&
                        !sideInCheck) {
                 extension = 1;
                 pawnPush = true;

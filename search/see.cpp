@@ -117,16 +117,14 @@ int32_t SEE::getSEE(int side, int to, int from, int moveType) {
 
     // 3. The attackers of to, cheapest first behind entry 0.
     const uint64_t attackers = b.getAttack2(to);
-    for (uint64_t a = attackers & x.opp; a; a &= a - 1) {
-        const int sq = Board::getPos(a);
+    forEachSquare(attackers & x.opp, [&](int sq) {
         x.theirs.append(entry(G::values[Board::piece_in_square[sq]], sq));
         if (x.theirs.n > 2) SortCaptures(1, x.theirs.n, x.theirs.e);
-    }
-    for (uint64_t a = attackers & x.own & ~G::set_Mask[from]; a; a &= a - 1) {
-        const int sq = Board::getPos(a);
+    });
+    forEachSquare(attackers & x.own & ~G::set_Mask[from], [&](int sq) {
         x.mine.append(entry(G::values[Board::piece_in_square[sq]], sq));
         if (x.mine.n > 2) SortCaptures(1, x.mine.n, x.mine.e);
-    }
+    });
     x.seen = attackers;
 
     // 4. Capture and recapture until the bounds cross or a side runs out.
@@ -159,13 +157,13 @@ bool SEE::isPinned(int side, int to, int from) {
     // lower of the two squares.
     uint64_t line;
     const std::array<uint64_t, 64>* ray;
-    if ((from >> 3) == (king >> 3)) {
-        if ((to >> 3) == (from >> 3)) return false;
-        line = G::rankMasks[from >> 3];
+    if (rankOf(from) == rankOf(king)) {
+        if (rankOf(to) == rankOf(from)) return false;
+        line = G::rankMasks[rankOf(from)];
         ray = &G::plus1;
-    } else if ((from & 7) == (king & 7)) {
-        if ((to & 7) == (from & 7)) return false;
-        line = G::fileMasks[from & 7];
+    } else if (fileOf(from) == fileOf(king)) {
+        if (fileOf(to) == fileOf(from)) return false;
+        line = G::fileMasks[fileOf(from)];
         ray = &G::plus8;
     } else if (G::Diag1Groups[from] == G::Diag1Groups[king]) {
         if (G::Diag1Groups[to] == G::Diag1Groups[from]) return false;

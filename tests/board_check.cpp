@@ -39,8 +39,8 @@ std::string boardInconsistencies(const Board& b, bool checkKey) {
         if (p < 0) continue;
         boards[p] |= 1ULL << sq;
         counts[p] += 1;
-        (p < 6 ? wNo : bNo) += 1;
-        if (p % 6 != 4) {
+        (colourOf(p) == Global::COLOUR_WHITE ? wNo : bNo) += 1;
+        if (kindOf(p) != Global::PIECE_KING) {
             key += Global::materialOffset[p];
             // Tuned values may be extreme; the board's total wraps like this.
             total = Convert::wrap32(int64_t{total} + Global::values[p]);
@@ -57,7 +57,7 @@ std::string boardInconsistencies(const Board& b, bool checkKey) {
         if (actual[p] != boards[p]) out << "bitboard of piece " << p << " differs\n";
         if (Board::pieceTotals[p] != counts[p])
             out << "pieceTotals[" << p << "] " << Board::pieceTotals[p] << " != " << counts[p] << "\n";
-        (p < 6 ? white : black) |= boards[p];
+        (colourOf(p) == Global::COLOUR_WHITE ? white : black) |= boards[p];
     }
     if (b.whitepieces != white) out << "whitepieces differs\n";
     if (b.blackpieces != black) out << "blackpieces differs\n";

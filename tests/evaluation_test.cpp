@@ -335,7 +335,7 @@ TEST_F(EvaluationTest, PawnsOnTheirFirstOrLastRankStayOnTheBoard) {
 // order so that every piece list keeps its order.
 std::vector<PlacedMan> mirrored(const std::vector<PlacedMan>& men) {
     std::vector<PlacedMan> out;
-    for (const PlacedMan& m : men) out.push_back({m.square ^ 56, m.piece < 6 ? m.piece + 6 : m.piece - 6});
+    for (const PlacedMan& m : men) out.push_back({m.square ^ 56, pieceCode(colourOf(m.piece) ^ 1, kindOf(m.piece))});
     return out;
 }
 
@@ -354,8 +354,8 @@ struct MirrorPosition {
 // therefore left out; every other difference is a fault.
 bool kingsWhereColoursAgree(const std::vector<PlacedMan>& men) {
     for (const PlacedMan& m : men) {
-        if (m.piece == Global::PIECE_KING && (m.square >> 3) > 4) return false;
-        if (m.piece == Global::PIECE_KING + 6 && (m.square >> 3) < 3) return false;
+        if (m.piece == Global::PIECE_KING && rankOf(m.square) > 4) return false;
+        if (m.piece == pieceCode(Global::COLOUR_BLACK, Global::PIECE_KING) && rankOf(m.square) < 3) return false;
     }
     return true;
 }
@@ -377,13 +377,13 @@ MirrorPosition randomPosition(std::mt19937& rng) {
         };
         auto upTo = [&](int n) { return std::uniform_int_distribution<int>(0, n)(rng); };
         p.men.push_back({freeSquare(0, 4), Global::PIECE_KING});
-        p.men.push_back({freeSquare(3, 7), Global::PIECE_KING + 6});
+        p.men.push_back({freeSquare(3, 7), pieceCode(Global::COLOUR_BLACK, Global::PIECE_KING)});
         for (int colour = 0; colour < 2; ++colour) {
-            const int base = colour * 6;
-            for (int i = upTo(8); i > 0; --i) p.men.push_back({freeSquare(1, 6), base + 5});
-            for (int type : {0, 1, 2})
-                for (int i = upTo(2); i > 0; --i) p.men.push_back({freeSquare(0, 7), base + type});
-            if (upTo(1)) p.men.push_back({freeSquare(0, 7), base + 3});
+            for (int i = upTo(8); i > 0; --i)
+                p.men.push_back({freeSquare(1, 6), pieceCode(colour, Global::PIECE_PAWN)});
+            for (int type : {Global::PIECE_ROOK, Global::PIECE_KNIGHT, Global::PIECE_BISHOP})
+                for (int i = upTo(2); i > 0; --i) p.men.push_back({freeSquare(0, 7), pieceCode(colour, type)});
+            if (upTo(1)) p.men.push_back({freeSquare(0, 7), pieceCode(colour, Global::PIECE_QUEEN)});
         }
         std::shuffle(p.men.begin() + 2, p.men.end(), rng);
         const int states[] = {0, 1, 2, 4, 6};

@@ -14,7 +14,9 @@ namespace {
 using G = Global;
 constexpr int WP = G::PIECE_PAWN, WN = G::PIECE_KNIGHT, WB = G::PIECE_BISHOP, WR = G::PIECE_ROOK,
               WQ = G::PIECE_QUEEN, WK = G::PIECE_KING;
-constexpr int BP = WP + 6, BN = WN + 6, BB = WB + 6, BR = WR + 6, BQ = WQ + 6, BK = WK + 6;
+constexpr int BP = pieceCode(G::COLOUR_BLACK, WP), BN = pieceCode(G::COLOUR_BLACK, WN),
+              BB = pieceCode(G::COLOUR_BLACK, WB), BR = pieceCode(G::COLOUR_BLACK, WR),
+              BQ = pieceCode(G::COLOUR_BLACK, WQ), BK = pieceCode(G::COLOUR_BLACK, WK);
 constexpr int MOVE = G::ORDINARY_MOVE, CAPTURE = G::ORDINARY_CAPTURE;
 
 class EvasionTest : public ::testing::Test {

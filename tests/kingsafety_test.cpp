@@ -43,7 +43,7 @@ TEST(KingZone, ThreeFilesOverTheKingsRanks) {
         setPosition(c.men);
         for (auto& row : E::boardAttacks) row.fill(0);
         E::wKingPos = Board::pieceList[Global::PIECE_KING][0];
-        E::bKingPos = Board::pieceList[Global::PIECE_KING + 6][0];
+        E::bKingPos = Board::pieceList[pieceCode(Global::COLOUR_BLACK, Global::PIECE_KING)][0];
         E::SetKingEval(c.colour);
         EXPECT_EQ(c.colour == 0 ? E::whiteKingZone : E::blackKingZone, c.zone) << c.men;
         const int king = c.colour == 0 ? E::wKingPos : E::bKingPos;
@@ -125,7 +125,7 @@ TEST(KingSafety, EndGameKingCentralisation) {
     for (const Case& c : cases) {
         setPosition(c.men);
         E::wKingPos = Board::pieceList[Global::PIECE_KING][0];
-        E::bKingPos = Board::pieceList[Global::PIECE_KING + 6][0];
+        E::bKingPos = Board::pieceList[pieceCode(Global::COLOUR_BLACK, Global::PIECE_KING)][0];
         EXPECT_EQ(E::GetEndGameKing(), c.expected) << c.men;
     }
 }

@@ -20,7 +20,7 @@ template <typename Pred>
 uint64_t byOffset(int sq, Pred accept) {
     uint64_t b = 0;
     for (int t = 0; t < 64; ++t) {
-        int df = std::abs((t & 7) - (sq & 7)), dr = std::abs((t >> 3) - (sq >> 3));
+        int df = std::abs(fileOf(t) - fileOf(sq)), dr = std::abs(rankOf(t) - rankOf(sq));
         if (accept(df, dr)) b |= 1ULL << t;
     }
     return b;

@@ -13,7 +13,7 @@ namespace {
 uint64_t walkRays(int sq, uint64_t occupancy, std::initializer_list<std::pair<int, int>> dirs) {
     uint64_t attacks = 0;
     for (auto [df, dr] : dirs) {
-        for (int f = (sq & 7) + df, r = (sq >> 3) + dr; f >= 0 && f < 8 && r >= 0 && r < 8;
+        for (int f = fileOf(sq) + df, r = rankOf(sq) + dr; f >= 0 && f < 8 && r >= 0 && r < 8;
              f += df, r += dr) {
             attacks |= 1ULL << (r * 8 + f);
             if (occupancy & (1ULL << (r * 8 + f))) break;

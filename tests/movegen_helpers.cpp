@@ -26,7 +26,7 @@ int32_t mv(const char* squares, int piece, int captured, int type) {
 }
 
 std::string moveName(int32_t move) {
-    auto name = [](int s) { return std::string{static_cast<char>('a' + s % 8), static_cast<char>('1' + s / 8)}; };
+    auto name = [](int s) { return std::string{static_cast<char>('a' + fileOf(s)), static_cast<char>('1' + rankOf(s))}; };
     return name(MoveFunctions::getFrom(move)) + name(MoveFunctions::getTo(move)) + "/" +
            std::to_string(MoveFunctions::moveType(move));
 }

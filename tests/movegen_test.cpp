@@ -14,8 +14,9 @@ namespace {
 
 using G = Global;
 constexpr int WP = G::PIECE_PAWN, WN = G::PIECE_KNIGHT, WR = G::PIECE_ROOK, WK = G::PIECE_KING;
-constexpr int BP = WP + 6, BN = WN + 6, BB = G::PIECE_BISHOP + 6, BR = WR + 6, BQ = G::PIECE_QUEEN + 6,
-              BK = WK + 6;
+constexpr int BP = pieceCode(G::COLOUR_BLACK, WP), BN = pieceCode(G::COLOUR_BLACK, WN),
+              BB = pieceCode(G::COLOUR_BLACK, G::PIECE_BISHOP), BR = pieceCode(G::COLOUR_BLACK, WR),
+              BQ = pieceCode(G::COLOUR_BLACK, G::PIECE_QUEEN), BK = pieceCode(G::COLOUR_BLACK, WK);
 
 // History counters are process-wide; every test leaves them empty.
 class MoveGenTest : public ::testing::Test {

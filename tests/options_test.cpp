@@ -92,7 +92,7 @@ private:
 // The material-table entry of a man of code `piece` and a pawn of its colour
 // against a bare king: no draw rule or imbalance term applies to it.
 int32_t manAndPawn(int piece) {
-    const int pawn = piece < 6 ? Global::PIECE_PAWN : Global::PIECE_PAWN + 6;
+    const int pawn = pieceCode(colourOf(piece), Global::PIECE_PAWN);
     return Board::materialValues[Global::materialOffset[piece] + Global::materialOffset[pawn]];
 }
 
@@ -163,12 +163,14 @@ TEST_F(Options, PieceValuesRebuildTheMaterialTableAndStartANewGame) {
         Board& board = Board::getInstance();
         board.setBoard(20, Global::PIECE_KNIGHT); // a man that a new game removes
 
+        const int black = pieceCode(Global::COLOUR_BLACK, c.piece);
+        const int blackPawn = pieceCode(Global::COLOUR_BLACK, Global::PIECE_PAWN);
         EXPECT_EQ(run(c.command, c.line), c.reply);
         EXPECT_EQ(Global::values[c.piece], c.value);
-        EXPECT_EQ(Global::values[c.piece + 6], c.value);
+        EXPECT_EQ(Global::values[black], c.value);
         EXPECT_EQ(Global::totalValue, c.totalValue);
-        EXPECT_EQ(manAndPawn(c.piece), -(c.value + Global::values[5])) << "white";
-        EXPECT_EQ(manAndPawn(c.piece + 6), c.value + Global::values[11]) << "black";
+        EXPECT_EQ(manAndPawn(c.piece), -(c.value + Global::values[Global::PIECE_PAWN])) << "white";
+        EXPECT_EQ(manAndPawn(black), c.value + Global::values[blackPawn]) << "black";
         EXPECT_EQ(Board::piece_in_square[20], -1);
         EXPECT_EQ(board.getCount(), 0);
         EXPECT_EQ(board.totalValue, c.totalValue);

@@ -118,7 +118,7 @@ void runPhase1(const PassCase& c) {
     scorePawns(c.men);
     const Board& b = Board::getInstance();
     E::wKingPos = Board::pieceList[Global::PIECE_KING][0];
-    E::bKingPos = Board::pieceList[Global::PIECE_KING + 6][0];
+    E::bKingPos = Board::pieceList[pieceCode(Global::COLOUR_BLACK, Global::PIECE_KING)][0];
     E::passScore = {0, 0};
     E::GetPassedPawnScorePhase1(E::passBits & (c.colour == 0 ? b.whitepawns : b.blackpawns),
                                 c.colour);
@@ -175,7 +175,7 @@ TEST(PassedPawns, SecondPhaseByHowFreeThePathIs) {
         E::boardAttacks[0][E::ALL_BOARD] = c.whiteAll;
         E::boardAttacks[1][E::ALL_BOARD] = c.blackAll;
         E::wKingPos = Board::pieceList[Global::PIECE_KING][0];
-        E::bKingPos = Board::pieceList[Global::PIECE_KING + 6][0];
+        E::bKingPos = Board::pieceList[pieceCode(Global::COLOUR_BLACK, Global::PIECE_KING)][0];
         E::passScore = {0, 0};
         E::GetPassedPawnScorePhase2(c.passed, c.colour);
         EXPECT_EQ(E::passScore[E::MIDDLE_GAME], 0) << c.what;

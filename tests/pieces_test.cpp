@@ -16,7 +16,7 @@ void resetPieceTerms() {
     E::mobility = {0, 0};
     E::rookEval = {0, 0};
     E::wKingPos = Board::pieceList[Global::PIECE_KING][0];
-    E::bKingPos = Board::pieceList[Global::PIECE_KING + 6][0];
+    E::bKingPos = Board::pieceList[pieceCode(Global::COLOUR_BLACK, Global::PIECE_KING)][0];
     // The mobility areas need the pawn attack sets.
     E::SetPawnAttack(0);
     E::SetPawnAttack(1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <utility>
 
 #include "board/tables.h"
 #include "board_check.h"
@@ -26,14 +27,14 @@ TEST_F(TablesTest, RaysStopAtTheEdgeAndNeverHoldTheirOrigin) {
     for (int sq = 0; sq < 64; ++sq) {
         for (auto* rays : {&Global::plus9, &Global::plus7, &Global::plus8, &Global::plus1})
             EXPECT_EQ((*rays)[sq] & bit(sq), 0u) << sq;
-        if ((sq & 7) == 7) {
+        if (fileOf(sq) == 7) {
             EXPECT_EQ(Global::plus9[sq], 0u) << sq;
             EXPECT_EQ(Global::plus1[sq], 0u) << sq;
         }
-        if ((sq & 7) == 0) {
+        if (fileOf(sq) == 0) {
             EXPECT_EQ(Global::plus7[sq], 0u) << sq;
         }
-        if ((sq >> 3) == 7) {
+        if (rankOf(sq) == 7) {
             EXPECT_EQ(Global::plus8[sq], 0u) << sq;
         }
     }
@@ -77,7 +78,7 @@ TEST_F(TablesTest, PassedPawnMasks) {
 
 TEST_F(TablesTest, FileAndRankMasks) {
     for (int sq = 0; sq < 64; ++sq) {
-        const int rank = sq >> 3;
+        const int rank = rankOf(sq);
         if (rank == 7) {
             EXPECT_EQ(Global::mask_forward[0][sq], 0u);
         }
@@ -85,7 +86,7 @@ TEST_F(TablesTest, FileAndRankMasks) {
             EXPECT_EQ(Global::mask_forward[1][sq], 0u);
         }
         EXPECT_EQ(Global::mask_in_front[1][sq] | Global::mask_behind[1][sq] | bit(sq),
-                  Global::fileMasks[sq & 7]);
+                  Global::fileMasks[fileOf(sq)]);
         EXPECT_EQ(Global::mask_behind[0][sq], Global::mask_in_front[1][sq]);
         EXPECT_EQ(Global::mask_forward[0][sq] & Global::rankMasks[rank], 0u);
     }
@@ -104,9 +105,24 @@ TEST(TablesLiteral, RookTrapsAndPieceTables) {
     int key = 0;
     for (int p = 0; p < 12; ++p) {
         const int count[6] = {2, 2, 2, 1, 1, 8};
-        key += count[p % 6] * Global::materialOffset[p];
+        key += count[kindOf(p)] * Global::materialOffset[p];
     }
     EXPECT_EQ(key, 236195);
+}
+
+// Codes 0 to 5 are white's kinds, 6 to 11 black's; only the castle states
+// that still allow a castle count as rights.
+TEST(TablesLiteral, PieceCodesAndCastleRights) {
+    for (int p = 0; p < 12; ++p) {
+        EXPECT_EQ(colourOf(p), p < 6 ? Global::COLOUR_WHITE : Global::COLOUR_BLACK) << p;
+        EXPECT_EQ(pieceCode(colourOf(p), kindOf(p)), p) << p;
+    }
+    EXPECT_EQ(pieceCode(Global::COLOUR_BLACK, Global::PIECE_PAWN), 11);
+    EXPECT_EQ(kindOf(-1), -1);
+    const std::pair<int32_t, bool> states[] = {{Global::NO_CASTLE, false},   {Global::CASTLED, false},
+                                               {Global::SHORT_CASTLE, true}, {Global::LONG_CASTLE, true},
+                                               {Global::BOTH_CASTLE, true}};
+    for (const auto& [state, right] : states) EXPECT_EQ(hasCastleRight(state), right) << state;
 }
 
 TEST(TablesLiteral, BitCount) {

@@ -6,8 +6,8 @@
 #include "board/board.h"
 #include "platform/convert.h"
 #include "platform/output.h"
+#include "platform/text.h"
 #include "search/search.h"
-#include "uci/numbers.h"
 #include "uci/uci.h"
 
 namespace {
@@ -30,8 +30,7 @@ constexpr int64_t kFlagReserve = 30;
 std::optional<std::string_view> numberTextAfter(std::string_view line, std::string_view word) {
     const size_t at = line.find(word);
     if (at == std::string_view::npos) return std::nullopt;
-    std::string_view rest = line.substr(at + word.size());
-    while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= 32) rest.remove_prefix(1);
+    const std::string_view rest = Text::trimFront(line.substr(at + word.size()));
     return rest.substr(0, rest.find(' '));
 }
 
@@ -40,7 +39,7 @@ std::optional<std::string_view> numberTextAfter(std::string_view line, std::stri
 bool readNumber(std::string_view line, std::string_view word, int32_t& value, std::string& problem) {
     const auto text = numberTextAfter(line, word);
     if (!text) return true;
-    const auto number = parseDecimal(*text);
+    const auto number = Text::readDecimal(Text::trimBlanks(*text));
     if (!number) {
         problem = "malformed number after " + std::string(word) + ": \"" + std::string(*text) + "\"";
         return false;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "uci/numbers.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -12,7 +12,8 @@ struct NumberCase {
     std::optional<int32_t> value;
 };
 
-TEST(ParseDecimal, ReadsNumbersAndRejectsEverythingElse) {
+// A command's number: blanks around it trimmed, then the decimal reading.
+TEST(Text, ReadsTrimmedNumbersAndRejectsEverythingElse) {
     const NumberCase cases[] = {
         {"3", 3},
         {"  3  ", 3},
@@ -39,7 +40,21 @@ TEST(ParseDecimal, ReadsNumbersAndRejectsEverythingElse) {
         // A byte above 127 is no blank, whatever the sign of char.
         {"\xa0" "3", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(parseDecimal(c.text), c.value) << "text [" << c.text << "]";
+    for (const auto& c : cases)
+        EXPECT_EQ(Text::readDecimal(Text::trimBlanks(c.text)), c.value) << "text [" << c.text << "]";
+}
+
+// Untrimmed, as the FEN counters are read: a blank anywhere is no digit.
+TEST(Text, DecimalTakesNoBlanks) {
+    const NumberCase cases[] = {{"12", 12}, {" 12", std::nullopt}, {"12 ", std::nullopt}, {"-\t1", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(Text::readDecimal(c.text), c.value) << "text [" << c.text << "]";
+}
+
+TEST(Text, TrimsBlanksAtOneOrBothEnds) {
+    EXPECT_EQ(Text::trimFront(" \t\x01" "a b \r"), "a b \r");
+    EXPECT_EQ(Text::trimBlanks(" \t\x01" "a b \r"), "a b");
+    EXPECT_EQ(Text::trimBlanks(" \t "), "");
+    EXPECT_EQ(Text::trimBlanks("\xa0" "a" "\xff"), "\xa0" "a" "\xff");
 }
 
 } // namespace
