@@ -2,24 +2,22 @@
 // position that passed every check is put on the board, so malformed input
 // never leaves the board half set.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/board.h"
 #include "board/notation.h"
+#include "platform/text.h"
 
 namespace {
 
 using Squares = std::array<int32_t, 64>;
 
-constexpr int kWhitePawn = 5, kBlackPawn = 11;
-constexpr int kWhiteKing = 4, kBlackKing = 10;
-constexpr int kWhiteRook = 0, kBlackRook = 6;
-
 [[noreturn]] void reject(const std::string& reason) { throw Board::InvalidFen(reason); }
 
-int pieceCode(char c) {
+int codeOfLetter(char c) {
     switch (c) {
     case 'R': return 0;
     case 'N': return 1;
@@ -35,23 +33,6 @@ int pieceCode(char c) {
     case 'p': return 11;
     default: return -1;
     }
-}
-
-// An optional minus sign and decimal digits within the signed 32-bit range,
-// nothing else.
-bool readDecimal(std::string_view text, int32_t& value) {
-    bool negative = !text.empty() && text.front() == '-';
-    if (negative) text.remove_prefix(1);
-    if (text.empty()) return false;
-    int64_t magnitude = 0;
-    const int64_t limit = negative ? int64_t{INT32_MAX} + 1 : int64_t{INT32_MAX};
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit) return false;
-    }
-    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
-    return true;
 }
 
 std::vector<std::string_view> splitOnBlanks(std::string_view text) {
@@ -88,7 +69,7 @@ Squares readPlacement(std::string_view field) {
         for (auto c = segment.rbegin(); c != segment.rend(); ++c) {
             if (*c >= '1' && *c <= '8') {
                 s -= *c - '0';
-            } else if (const int piece = pieceCode(*c); piece >= 0) {
+            } else if (const int piece = codeOfLetter(*c); piece >= 0) {
                 if (s < 0) reject("more than 64 squares");
                 squares[s] = piece;
                 s -= 1;
@@ -117,35 +98,34 @@ void readCastling(std::string_view field, int32_t& wCastle, int32_t& bCastle) {
 // Men of the given colour (0 white, 1 black) that attack the square, on the
 // squares alone.
 int attackersOf(const Squares& board, int target, int colour) {
-    const int base = colour * 6;
-    const int file = target & 7, rank = target >> 3;
+    const int file = fileOf(target), rank = rankOf(target);
     int count = 0;
     auto pieceAt = [&](int f, int r) { return f < 0 || f > 7 || r < 0 || r > 7 ? -2 : board[r * 8 + f]; };
 
     // A pawn attacks diagonally forward, so it stands one rank behind the target.
     const int pawnRank = colour == 0 ? rank - 1 : rank + 1;
     for (int df : {-1, 1})
-        if (pieceAt(file + df, pawnRank) == base + Global::PIECE_PAWN) count += 1;
+        if (pieceAt(file + df, pawnRank) == pieceCode(colour, Global::PIECE_PAWN)) count += 1;
 
     static constexpr int knight[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
     for (const auto& d : knight)
-        if (pieceAt(file + d[0], rank + d[1]) == base + Global::PIECE_KNIGHT) count += 1;
+        if (pieceAt(file + d[0], rank + d[1]) == pieceCode(colour, Global::PIECE_KNIGHT)) count += 1;
 
     for (int df = -1; df <= 1; ++df)
         for (int dr = -1; dr <= 1; ++dr)
-            if ((df || dr) && pieceAt(file + df, rank + dr) == base + Global::PIECE_KING) count += 1;
+            if ((df || dr) && pieceAt(file + df, rank + dr) == pieceCode(colour, Global::PIECE_KING)) count += 1;
 
     static constexpr int rays[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     for (const auto& d : rays) {
         const bool straight = d[0] == 0 || d[1] == 0;
-        const int slider = base + (straight ? Global::PIECE_ROOK : Global::PIECE_BISHOP);
+        const int slider = pieceCode(colour, straight ? Global::PIECE_ROOK : Global::PIECE_BISHOP);
         int f = file + d[0], r = rank + d[1];
         while (pieceAt(f, r) == -1) {
             f += d[0];
             r += d[1];
         }
         const int p = pieceAt(f, r);
-        if (p == slider || p == base + Global::PIECE_QUEEN) count += 1;
+        if (p == slider || p == pieceCode(colour, Global::PIECE_QUEEN)) count += 1;
     }
     return count;
 }
@@ -158,20 +138,20 @@ void checkMaterial(const Squares& squares) {
     int counts[12] = {};
     for (int p : squares)
         if (p >= 0) counts[p] += 1;
-    static constexpr int startCount[6] = {2, 2, 2, 1, 1, 8}; // R N B Q K P
+    static constexpr int startCount[Global::PIECE_KINDS] = {2, 2, 2, 1, 1, 8}; // R N B Q K P
     for (int colour = 0; colour < 2; ++colour) {
         const std::string side = colour == 0 ? "white" : "black";
-        const int* n = counts + colour * 6;
+        const int* n = counts + pieceCode(colour, Global::PIECE_ROOK); // by kind: the rook's code is the first
         if (n[Global::PIECE_KING] != 1) reject(side + " must have exactly one king");
         int promoted = 0;
-        for (int t = 0; t < 6; ++t)
+        for (int t = 0; t < Global::PIECE_KINDS; ++t)
             if (t != Global::PIECE_PAWN && n[t] > startCount[t]) promoted += n[t] - startCount[t];
         if (n[Global::PIECE_PAWN] > 8) reject("more than 8 " + side + " pawns");
         if (promoted > 8 - n[Global::PIECE_PAWN]) reject("more promoted " + side + " pieces than missing pawns");
     }
     for (int sq = 0; sq < 64; ++sq) {
         const int p = squares[sq];
-        if ((p == kWhitePawn || p == kBlackPawn) && (sq < 8 || sq >= 56)) reject("pawn on the first or last rank");
+        if (kindOf(p) == Global::PIECE_PAWN && (sq < 8 || sq >= 56)) reject("pawn on the first or last rank");
     }
 }
 
@@ -185,8 +165,8 @@ int kingSquare(const Squares& squares, int king) {
 // the castling moves assume both are there.
 int32_t playableRights(const Squares& squares, int32_t state, int colour) {
     const int home = colour == 0 ? 4 : 60;
-    const int king = colour == 0 ? kWhiteKing : kBlackKing;
-    const int rook = colour == 0 ? kWhiteRook : kBlackRook;
+    const int king = pieceCode(colour, Global::PIECE_KING);
+    const int rook = pieceCode(colour, Global::PIECE_ROOK);
     if (squares[home] != king) return Global::NO_CASTLE;
     if (squares[home + 3] != rook) state &= ~Global::SHORT_CASTLE;
     if (squares[home - 4] != rook) state &= ~Global::LONG_CASTLE;
@@ -198,8 +178,10 @@ int32_t playableRights(const Squares& squares, int32_t state, int colour) {
 // the square and the one the pawn came from empty.
 bool doubleStepCouldLeave(const Squares& squares, int sq, int turn) {
     if (turn == -1) // black just moved: a square on the sixth rank
-        return sq >> 3 == 5 && squares[sq - 8] == kBlackPawn && squares[sq] == -1 && squares[sq + 8] == -1;
-    return sq >> 3 == 2 && squares[sq + 8] == kWhitePawn && squares[sq] == -1 && squares[sq - 8] == -1;
+        return rankOf(sq) == 5 && squares[sq - 8] == pieceCode(Global::COLOUR_BLACK, Global::PIECE_PAWN) &&
+               squares[sq] == -1 && squares[sq + 8] == -1;
+    return rankOf(sq) == 2 && squares[sq + 8] == pieceCode(Global::COLOUR_WHITE, Global::PIECE_PAWN) &&
+           squares[sq] == -1 && squares[sq - 8] == -1;
 }
 
 } // namespace
@@ -221,14 +203,15 @@ Board::FenPosition Board::readFen(std::string_view fen) {
         passant = HistoryWriter::getNumericPosition(std::string(fields[3]));
         if (passant < 0) reject("bad en-passant square '" + std::string(fields[3]) + "'");
     }
-    if (!readDecimal(fields[4], pos.drawCount)) reject("bad halfmove clock '" + std::string(fields[4]) + "'");
+    const std::optional<int32_t> drawCount = Text::readDecimal(fields[4]);
+    if (!drawCount) reject("bad halfmove clock '" + std::string(fields[4]) + "'");
+    pos.drawCount = *drawCount;
     // The fullmove number must be readable, but its value is not kept.
-    if (int32_t fullmove = 0; !readDecimal(fields[5], fullmove))
-        reject("bad fullmove number '" + std::string(fields[5]) + "'");
+    if (!Text::readDecimal(fields[5])) reject("bad fullmove number '" + std::string(fields[5]) + "'");
 
     checkMaterial(pos.squares);
-    const int whiteKing = kingSquare(pos.squares, kWhiteKing);
-    const int blackKing = kingSquare(pos.squares, kBlackKing);
+    const int whiteKing = kingSquare(pos.squares, pieceCode(Global::COLOUR_WHITE, Global::PIECE_KING));
+    const int blackKing = kingSquare(pos.squares, pieceCode(Global::COLOUR_BLACK, Global::PIECE_KING));
     const int moverKing = pos.turn == -1 ? whiteKing : blackKing;
     const int otherKing = pos.turn == -1 ? blackKing : whiteKing;
     const int moverColour = pos.turn == -1 ? 0 : 1;
