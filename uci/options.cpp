@@ -9,10 +9,10 @@
 #include "board/tables.h"
 #include "platform/convert.h"
 #include "platform/output.h"
+#include "platform/text.h"
 #include "search/evaluation.h"
 #include "search/weights.h"
 #include "search/search.h"
-#include "uci/numbers.h"
 #include "uci/uci.h"
 
 namespace {
@@ -42,7 +42,7 @@ struct TableSizeOption {
 struct PieceValueOption {
     std::string_view name;
     Spin spin;
-    int32_t piece; // the white code; black's is six more
+    int32_t piece; // the kind
     std::string_view reply;
 };
 
@@ -122,12 +122,10 @@ void notRecognized() { Output::line("info string command not recognized"); }
 
 // The number in `text`, or nothing after a reply that names the problem.
 std::optional<int32_t> readValue(std::string_view text, std::string_view name) {
-    const auto value = parseDecimal(text);
-    if (!value) {
-        std::string shown(text);
-        while (!shown.empty() && static_cast<unsigned char>(shown.front()) <= 32) shown.erase(0, 1);
-        Output::line("info string malformed value \"" + shown + "\" for " + std::string(name));
-    }
+    const auto value = Text::readDecimal(Text::trimBlanks(text));
+    if (!value)
+        Output::line("info string malformed value \"" + std::string(Text::trimFront(text)) + "\" for " +
+                     std::string(name));
     return value;
 }
 
@@ -160,8 +158,8 @@ void applyTableSize(const TableSizeOption& option, int32_t value) {
 
 // A new piece value changes the material table and ends the game.
 void applyPieceValue(const PieceValueOption& option, int32_t value) {
-    Global::values[option.piece] = value;
-    Global::values[option.piece + 6] = value;
+    Global::values[pieceCode(Global::COLOUR_WHITE, option.piece)] = value;
+    Global::values[pieceCode(Global::COLOUR_BLACK, option.piece)] = value;
     Output::line(std::string(option.reply) + std::to_string(value));
     Main::Board->InitializeMaterialArray();
     Main::Board->newGame();

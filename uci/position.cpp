@@ -11,6 +11,7 @@
 #include "board/notation.h"
 #include "platform/failure.h"
 #include "platform/output.h"
+#include "platform/text.h"
 #include "search/movegen.h"
 #include "search/search.h"
 #include "uci/uci.h"
@@ -88,34 +89,19 @@ std::optional<int32_t> legalMove(const Board& board, const Engine& engine, const
     return std::nullopt;
 }
 
-// The text from its first character above the blank and up to 'z', or its
-// last character when there is none: HistoryWriter::removeFrontWhiteSpace on
-// a view, so that a long list is not copied once per token.
-std::string_view frontTrimmed(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c > 0x20 && c <= 0x7A) return text.substr(i);
-    }
-    return text.empty() ? text : text.substr(text.size() - 1);
-}
-
 // The remaining move list, one blank-separated token at a time.
 class Tokens {
 public:
-    explicit Tokens(std::string_view list) : rest_(frontTrimmed(list)) {}
+    explicit Tokens(std::string_view list) : rest_(Text::skipFrontWhiteSpace(list)) {}
     // A remaining text of three characters or fewer holds no move.
     bool more() const { return rest_.size() > 3; }
     // Whether a token remains at all: a text of nothing but characters read
-    // as blanks holds none (frontTrimmed leaves the last of them).
-    bool any() const {
-        if (rest_.empty()) return false;
-        const unsigned char c = static_cast<unsigned char>(rest_.front());
-        return c > 0x20 && c <= 0x7A;
-    }
+    // as blanks holds none (skipFrontWhiteSpace leaves the last of them).
+    bool any() const { return !rest_.empty() && Text::isTokenChar(rest_.front()); }
     std::string_view head() const { return rest_.substr(0, rest_.find(' ')); }
     void drop() {
         const size_t blank = rest_.find(' ');
-        rest_ = blank == std::string_view::npos ? std::string_view{} : frontTrimmed(rest_.substr(blank));
+        rest_ = blank == std::string_view::npos ? std::string_view{} : Text::skipFrontWhiteSpace(rest_.substr(blank));
     }
 
 private:

@@ -3,9 +3,9 @@
 
 #include "board/board.h"
 #include "platform/output.h"
+#include "platform/text.h"
 #include "search/evaluation.h"
 #include "search/search.h"
-#include "uci/numbers.h"
 #include "uci/uci.h"
 
 namespace {
@@ -33,14 +33,12 @@ void Main::ucinewgame() { Board->newGame(); }
 void Main::perftCommand(bool divide) {
     const std::string word = divide ? "divide" : "perft";
     const std::string rest = cmd.substr(word.size());
-    const auto depth = parseDecimal(rest);
+    const std::string_view number = Text::trimBlanks(rest);
+    const auto depth = Text::readDecimal(number);
     const int32_t lowest = divide ? 1 : 0;
     const int32_t highest = Engine::MAX_PLY - 1;
     if (!depth) {
-        std::string_view shown = rest;
-        while (!shown.empty() && static_cast<unsigned char>(shown.front()) <= 32) shown.remove_prefix(1);
-        while (!shown.empty() && static_cast<unsigned char>(shown.back()) <= 32) shown.remove_suffix(1);
-        Output::line("info string " + word + " depth is not a number: \"" + std::string(shown) + "\"");
+        Output::line("info string " + word + " depth is not a number: \"" + std::string(number) + "\"");
         return;
     }
     if (*depth < lowest || *depth > highest) {
