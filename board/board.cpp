@@ -58,7 +58,7 @@ void Board::setBoard(int sq, int piece) {
     pieceList[piece][pieceTotals[piece]] = sq;
     pieceTotals[piece] += 1;
 
-    if (piece < 6) {
+    if (colourOf(piece) == Global::COLOUR_WHITE) {
         wPieceNo += 1;
         whitepieces |= bit;
     } else {
@@ -67,9 +67,9 @@ void Board::setBoard(int sq, int piece) {
     }
     pieceBoard(piece) |= bit;
 
-    switch (piece % 6) {
+    switch (kindOf(piece)) {
     case Global::PIECE_QUEEN:
-        if (piece < 6)
+        if (colourOf(piece) == Global::COLOUR_WHITE)
             numberWhiteQueens += 1;
         else
             numberBlackQueens += 1;
@@ -106,7 +106,7 @@ void Board::clearBoard(int sq) {
     pieceTotals[piece] = n - 1;
     pieceListIndices[last] = i;
 
-    if (piece < 6) {
+    if (colourOf(piece) == Global::COLOUR_WHITE) {
         wPieceNo -= 1;
         whitepieces ^= bit;
     } else {
@@ -115,9 +115,9 @@ void Board::clearBoard(int sq) {
     }
     pieceBoard(piece) ^= bit;
 
-    switch (piece % 6) {
+    switch (kindOf(piece)) {
     case Global::PIECE_QUEEN:
-        if (piece < 6)
+        if (colourOf(piece) == Global::COLOUR_WHITE)
             numberWhiteQueens -= 1;
         else
             numberBlackQueens -= 1;

@@ -15,8 +15,10 @@ struct CastleRook {
 constexpr int KING_SIDE = 0, QUEEN_SIDE = 1;
 // [colour: white, black][wing]
 constexpr CastleRook kCastleRooks[2][2] = {
-    {{H1, F1, Global::PIECE_ROOK}, {A1, D1, Global::PIECE_ROOK}},
-    {{H8, F8, Global::PIECE_ROOK + 6}, {A8, D8, Global::PIECE_ROOK + 6}},
+    {{H1, F1, pieceCode(Global::COLOUR_WHITE, Global::PIECE_ROOK)},
+     {A1, D1, pieceCode(Global::COLOUR_WHITE, Global::PIECE_ROOK)}},
+    {{H8, F8, pieceCode(Global::COLOUR_BLACK, Global::PIECE_ROOK)},
+     {A8, D8, pieceCode(Global::COLOUR_BLACK, Global::PIECE_ROOK)}},
 };
 } // namespace
 
@@ -48,13 +50,13 @@ void Board::UpdateCastleFlags(int32_t, int32_t to, int32_t from) { hashValue ^= 
 
 uint64_t Board::castleFlagsChange(int32_t to, int32_t from) {
     uint64_t change = 0;
-    if (wCastle > 1) {
+    if (hasCastleRight(wCastle)) {
         if (to == H1 || from == H1)
             change ^= setWhiteCastle(wCastle & Global::LONG_CASTLE);
         else if (to == A1 || from == A1)
             change ^= setWhiteCastle(wCastle & Global::SHORT_CASTLE);
     }
-    if (bCastle > 1) {
+    if (hasCastleRight(bCastle)) {
         if (to == H8 || from == H8)
             change ^= setBlackCastle(bCastle & Global::LONG_CASTLE);
         else if (to == A8 || from == A8)
@@ -110,11 +112,8 @@ int32_t Board::MakeMove(int32_t move, bool record) {
     };
 
     // What each type does besides moving the man.
-    reversable = false;
+    reversable = isReversible(move);
     switch (type) {
-    case Global::ORDINARY_MOVE:
-        reversable = piece % 6 != Global::PIECE_PAWN;
-        break;
     case Global::ORDINARY_CAPTURE:
         remove(to, captured);
         break;
@@ -163,9 +162,9 @@ int32_t Board::MakeMove(int32_t move, bool record) {
     }
     case Global::EN_PASSANT_CAP:
         if (whiteMoved)
-            remove(to - 8, 11);
+            remove(to - 8, pieceCode(Global::COLOUR_BLACK, Global::PIECE_PAWN));
         else
-            remove(to + 8, 5);
+            remove(to + 8, pieceCode(Global::COLOUR_WHITE, Global::PIECE_PAWN));
         break;
     default:
         break;
@@ -238,9 +237,9 @@ void Board::UnMake(int32_t move, bool record) {
     case Global::EN_PASSANT_CAP:
         updateBoard(from, to);
         if (whiteMoved)
-            setBoard(to - 8, 11);
+            setBoard(to - 8, pieceCode(Global::COLOUR_BLACK, Global::PIECE_PAWN));
         else
-            setBoard(to + 8, 5);
+            setBoard(to + 8, pieceCode(Global::COLOUR_WHITE, Global::PIECE_PAWN));
         break;
     default: // ORDINARY_MOVE, DOUBLE_PAWN
         updateBoard(from, to);
