@@ -15,7 +15,6 @@ namespace {
 using G = Global;
 
 using ListBuild::add;
-using ListBuild::popLowest;
 
 // Losing captures sort below every quiet move with a positive history.
 inline int32_t captureKey(int32_t exchange) { return exchange < 0 ? 0 : exchange + 10000; }
@@ -24,8 +23,8 @@ inline int32_t captureKey(int32_t exchange) { return exchange < 0 ? 0 : exchange
 uint64_t squaresBetween(int king, int checker) {
     const int lo = king < checker ? king : checker;
     const int hi = king < checker ? checker : king;
-    if ((king >> 3) == (checker >> 3)) return G::plus1[lo] ^ G::plus1[hi - 1];
-    const int rankDistance = (hi >> 3) - (lo >> 3);
+    if (rankOf(king) == rankOf(checker)) return G::plus1[lo] ^ G::plus1[hi - 1];
+    const int rankDistance = rankOf(hi) - rankOf(lo);
     switch ((hi - lo) / rankDistance) {
     case 8: return G::plus8[lo] ^ G::plus8[hi - 8];
     case 7: return G::plus7[lo] ^ G::plus7[hi - 7];
@@ -89,7 +88,7 @@ SlidingChecks findSlidingChecks(const Board& b, bool white, int king) {
     uint64_t straightCheckers = b.getMagicRookMoves(king) & (enemyQueens | enemyRooks);
     while (straightCheckers) {
         const int c = popLowest(straightCheckers);
-        const uint64_t line = (c >> 3) == (king >> 3) ? G::rankMasks[king >> 3] : G::fileMasks[king & 7];
+        const uint64_t line = rankOf(c) == rankOf(king) ? G::rankMasks[rankOf(king)] : G::fileMasks[fileOf(king)];
         checks.kingTargets &= ~(line & ~G::set_Mask[c]);
         checks.checkers |= G::set_Mask[c];
         ++checks.count;
@@ -143,8 +142,8 @@ int32_t Engine::addKingSteps(int side, int king, uint64_t targets, MoveList& mov
     const Board& b = *chessBoard;
     const auto [white, own, ownCastle, enemyCastle, hist] = moverOf(b, side);
 
-    const int kingType = ownCastle > 1 ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_MOVE;
-    const int kingCode = white ? G::PIECE_KING : G::PIECE_KING + 6;
+    const int kingType = hasCastleRight(ownCastle) ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_MOVE;
+    const int kingCode = pieceCode(white ? G::COLOUR_WHITE : G::COLOUR_BLACK, G::PIECE_KING);
     while (targets) {
         const int t = popLowest(targets);
         if (white ? b.isWhiteAttacked(t) : b.isBlackAttacked(t)) continue;
@@ -152,7 +151,7 @@ int32_t Engine::addKingSteps(int side, int king, uint64_t targets, MoveList& mov
         if (victim == -1) {
             add(moves, n, MoveFunctions::makeMove(t, king, kingCode, -1, kingType), hist[king][t]);
         } else {
-            const int type = ownCastle > 1 ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_CAPTURE;
+            const int type = hasCastleRight(ownCastle) ? G::MOVE_KING_LOSE_CASTLE : G::ORDINARY_CAPTURE;
             add(moves, n, MoveFunctions::makeMove(t, king, kingCode, victim, type),
                 captureKey(SEE::getSEE(side, t, king, G::ORDINARY_MOVE)));
         }
@@ -171,15 +170,15 @@ int32_t Engine::addCheckerCaptures(int side, int king, int checkerSquare, MoveLi
         const int from = popLowest(capturers);
         if (SEE::isPinned(side, checkerSquare, from)) continue;
         const int piece = Board::piece_in_square[from];
-        const int kind = piece % 6;
+        const int kind = kindOf(piece);
         int seeType = G::ORDINARY_MOVE;
         int type = G::ORDINARY_CAPTURE;
         if (kind == G::PIECE_PAWN) {
-            const int rank = checkerSquare >> 3;
+            const int rank = rankOf(checkerSquare);
             if (rank == 0 || rank == 7) seeType = type = G::PROMO_Q;
-        } else if (checker % 6 == G::PIECE_ROOK && enemyCastle > 1) {
+        } else if (kindOf(checker) == G::PIECE_ROOK && hasCastleRight(enemyCastle)) {
             type = G::CAPTURE_ROOK_LOSE_CASTLE;
-        } else if (kind == G::PIECE_ROOK && ownCastle > 1) {
+        } else if (kind == G::PIECE_ROOK && hasCastleRight(ownCastle)) {
             type = G::MOVE_ROOK_LOSE_CASTLE;
         }
         add(moves, n, MoveFunctions::makeMove(checkerSquare, from, piece, checker, type),
@@ -195,10 +194,11 @@ int32_t Engine::addPassantCapture(int side, int king, int checkerSquare, MoveLis
 
     const int checker = Board::piece_in_square[checkerSquare];
     const int passant = white ? b.getPassantB() : b.getPassantW();
-    const bool passantVictim = white ? (checker == G::PIECE_PAWN + 6 && checkerSquare + 8 == passant)
-                                     : (checker == G::PIECE_PAWN && checkerSquare - 8 == passant);
+    const bool passantVictim =
+        white ? (checker == pieceCode(G::COLOUR_BLACK, G::PIECE_PAWN) && checkerSquare + 8 == passant)
+              : (checker == pieceCode(G::COLOUR_WHITE, G::PIECE_PAWN) && checkerSquare - 8 == passant);
     if (!passantVictim) return n;
-    const int pawn = white ? G::PIECE_PAWN : G::PIECE_PAWN + 6;
+    const int pawn = pieceCode(white ? G::COLOUR_WHITE : G::COLOUR_BLACK, G::PIECE_PAWN);
     uint64_t passers = (white ? b.getBPawnAttack(passant) : b.getWPawnAttack(passant)) &
                        (white ? b.whitepawns : b.blackpawns);
     while (passers) {
@@ -224,7 +224,8 @@ int32_t Engine::addInterpositions(int side, int king, int checkerSquare, MoveLis
             const int from = popLowest(blockers);
             if (SEE::isPinned(side, q, from)) continue;
             const int piece = Board::piece_in_square[from];
-            const bool promotes = (piece == G::PIECE_PAWN && q > 55) || (piece == G::PIECE_PAWN + 6 && q < 8);
+            const bool promotes = (piece == pieceCode(G::COLOUR_WHITE, G::PIECE_PAWN) && q > 55) ||
+                                  (piece == pieceCode(G::COLOUR_BLACK, G::PIECE_PAWN) && q < 8);
             const int type = promotes ? G::PROMO_Q : quietMoveType(piece, from, q, ownCastle, RookRights::Any);
             add(moves, n, MoveFunctions::makeMove(q, from, piece, -1, type), hist[from][q]);
         }

@@ -3,13 +3,9 @@
 
 #include <cstdint>
 
-#include "board/tables.h"
 #include "search/search.h"
 
 namespace ListBuild {
-
-// The set step of board/tables.h, as the generators name it.
-using ::popLowest;
 
 // Appends a move with its ordering key at the same index of Engine::moveOrder.
 inline void add(MoveList& moves, int32_t& n, int32_t move, int32_t key) {

@@ -25,16 +25,16 @@ constexpr uint64_t FILE_A = 0x0101010101010101ULL;
 constexpr uint64_t FILE_H = FILE_A << 7;
 
 using ListBuild::add;
-using ListBuild::popLowest;
 
 // Move type of a piece capture; decided for each capture by itself.
 inline int captureType(int mover, int victim, int to, int ownCastle, int enemyCastle) {
-    const bool enemyCornerRook = (victim == G::PIECE_ROOK + 6 && (to == 56 || to == 63)) ||
-                                 (victim == G::PIECE_ROOK && (to == 0 || to == 7));
-    if (enemyCornerRook && enemyCastle > 1) return G::CAPTURE_ROOK_LOSE_CASTLE;
-    const int kind = mover % 6;
-    if (kind == G::PIECE_KING && ownCastle > 1) return G::MOVE_KING_LOSE_CASTLE;
-    if (kind == G::PIECE_ROOK && ownCastle >= 2) return G::MOVE_ROOK_LOSE_CASTLE;
+    const bool enemyCornerRook =
+        (victim == pieceCode(G::COLOUR_BLACK, G::PIECE_ROOK) && (to == 56 || to == 63)) ||
+        (victim == pieceCode(G::COLOUR_WHITE, G::PIECE_ROOK) && (to == 0 || to == 7));
+    if (enemyCornerRook && hasCastleRight(enemyCastle)) return G::CAPTURE_ROOK_LOSE_CASTLE;
+    const int kind = kindOf(mover);
+    if (kind == G::PIECE_KING && hasCastleRight(ownCastle)) return G::MOVE_KING_LOSE_CASTLE;
+    if (kind == G::PIECE_ROOK && hasCastleRight(ownCastle)) return G::MOVE_ROOK_LOSE_CASTLE;
     return G::ORDINARY_CAPTURE;
 }
 
@@ -68,14 +68,14 @@ inline void pieceCaptures(const Board& b, int piece, uint64_t enemy, int ownCast
     }
 }
 
-// Knights, bishops, queens, the king, then rooks; white's codes plus offset.
-inline void allPieceCaptures(const Board& b, int offset, uint64_t enemy, int ownCastle, int enemyCastle,
+// The colour's knights, bishops, queens, king, then rooks.
+inline void allPieceCaptures(const Board& b, int colour, uint64_t enemy, int ownCastle, int enemyCastle,
                              MoveList& moves, int32_t& n) {
-    pieceCaptures<G::PIECE_KNIGHT>(b, G::PIECE_KNIGHT + offset, enemy, ownCastle, enemyCastle, moves, n);
-    pieceCaptures<G::PIECE_BISHOP>(b, G::PIECE_BISHOP + offset, enemy, ownCastle, enemyCastle, moves, n);
-    pieceCaptures<G::PIECE_QUEEN>(b, G::PIECE_QUEEN + offset, enemy, ownCastle, enemyCastle, moves, n);
-    pieceCaptures<G::PIECE_KING>(b, G::PIECE_KING + offset, enemy, ownCastle, enemyCastle, moves, n);
-    pieceCaptures<G::PIECE_ROOK>(b, G::PIECE_ROOK + offset, enemy, ownCastle, enemyCastle, moves, n);
+    pieceCaptures<G::PIECE_KNIGHT>(b, pieceCode(colour, G::PIECE_KNIGHT), enemy, ownCastle, enemyCastle, moves, n);
+    pieceCaptures<G::PIECE_BISHOP>(b, pieceCode(colour, G::PIECE_BISHOP), enemy, ownCastle, enemyCastle, moves, n);
+    pieceCaptures<G::PIECE_QUEEN>(b, pieceCode(colour, G::PIECE_QUEEN), enemy, ownCastle, enemyCastle, moves, n);
+    pieceCaptures<G::PIECE_KING>(b, pieceCode(colour, G::PIECE_KING), enemy, ownCastle, enemyCastle, moves, n);
+    pieceCaptures<G::PIECE_ROOK>(b, pieceCode(colour, G::PIECE_ROOK), enemy, ownCastle, enemyCastle, moves, n);
 }
 
 // Pawn captures onto targets, each from the square `back` below (white) or
@@ -110,7 +110,7 @@ inline void pieceQuiets(const Board& b, int castle, const History& hist, MoveLis
     const uint64_t empty = ~b.bitboard;
     for (int i = 0; i < count; ++i) {
         const int from = Board::pieceList[Piece][i];
-        uint64_t targets = attacksOf<Piece % 6>(b, from) & empty;
+        uint64_t targets = attacksOf<kindOf(Piece)>(b, from) & empty;
         while (targets) {
             const int to = popLowest(targets);
             add(moves, n, MoveFunctions::makeMove(to, from, Piece, -1, quietMoveType(Piece, from, to, castle)),
@@ -166,7 +166,7 @@ int32_t Engine::getCaptures(int side, MoveList& moves) const {
     int32_t n = 0;
     if (side == -1) {
         const uint64_t enemy = b.blackpieces;
-        allPieceCaptures(b, 0, enemy, b.wCastle, b.bCastle, moves, n);
+        allPieceCaptures(b, G::COLOUR_WHITE, enemy, b.wCastle, b.bCastle, moves, n);
         // The no-square values of the en-passant square lie where no white
         // pawn captures, so the XOR needs no test.
         const uint64_t pawnEnemy = enemy ^ G::set_Mask[b.getPassantB()];
@@ -182,10 +182,10 @@ int32_t Engine::getCaptures(int side, MoveList& moves) const {
         }
     } else {
         const uint64_t enemy = b.whitepieces;
-        allPieceCaptures(b, 6, enemy, b.bCastle, b.wCastle, moves, n);
+        allPieceCaptures(b, G::COLOUR_BLACK, enemy, b.bCastle, b.wCastle, moves, n);
         const uint64_t pawnEnemy = enemy ^ G::set_Mask[b.getPassantW()];
         const uint64_t pawns = b.blackpawns;
-        const int pawn = G::PIECE_PAWN + 6;
+        const int pawn = pieceCode(G::COLOUR_BLACK, G::PIECE_PAWN);
         pawnCaptures((pawns >> 9) & ~FILE_H & pawnEnemy, 9, pawn, b.getPassantW(), RANK_1, moves, n);
         pawnCaptures((pawns >> 7) & ~FILE_A & pawnEnemy, 7, pawn, b.getPassantW(), RANK_1, moves, n);
         uint64_t promotions = ((pawns & RANK_2) >> 8) & ~b.bitboard;
@@ -210,7 +210,7 @@ int32_t Engine::getMoves(int side, MoveList& moves, int32_t start) const {
         pushes((single << 8) & empty & RANK_4, -16, G::PIECE_PAWN, castle, hist, moves, n);
 
         const int king = Board::pieceList[G::PIECE_KING][0];
-        if (castle > 1) {
+        if (hasCastleRight(castle)) {
             const uint64_t castles = MoveHelper::getKingCastle(static_cast<int>(b.bitboard & 0xFF));
             if (castle != G::SHORT_CASTLE && (castles & 0x04) && !b.isWhiteAttacked(2) &&
                 !b.isWhiteAttacked(3))
@@ -229,19 +229,19 @@ int32_t Engine::getMoves(int side, MoveList& moves, int32_t start) const {
     } else {
         const auto& hist = Hist;
         const int castle = b.bCastle;
-        const int pawn = G::PIECE_PAWN + 6;
+        const int pawn = pieceCode(G::COLOUR_BLACK, G::PIECE_PAWN);
         const uint64_t single = (b.blackpawns >> 8) & empty & ~RANK_1;
         pushes(single, 8, pawn, castle, hist, moves, n);
         pushes((single >> 8) & empty & RANK_5, 16, pawn, castle, hist, moves, n);
 
-        pieceQuiets<G::PIECE_ROOK + 6>(b, castle, hist, moves, n);
-        pieceQuiets<G::PIECE_KNIGHT + 6>(b, castle, hist, moves, n);
-        pieceQuiets<G::PIECE_BISHOP + 6>(b, castle, hist, moves, n);
-        pieceQuiets<G::PIECE_QUEEN + 6>(b, castle, hist, moves, n);
+        pieceQuiets<pieceCode(G::COLOUR_BLACK, G::PIECE_ROOK)>(b, castle, hist, moves, n);
+        pieceQuiets<pieceCode(G::COLOUR_BLACK, G::PIECE_KNIGHT)>(b, castle, hist, moves, n);
+        pieceQuiets<pieceCode(G::COLOUR_BLACK, G::PIECE_BISHOP)>(b, castle, hist, moves, n);
+        pieceQuiets<pieceCode(G::COLOUR_BLACK, G::PIECE_QUEEN)>(b, castle, hist, moves, n);
 
-        constexpr int kingCode = G::PIECE_KING + 6;
+        constexpr int kingCode = pieceCode(G::COLOUR_BLACK, G::PIECE_KING);
         const int king = Board::pieceList[kingCode][0];
-        if (castle > 1) {
+        if (hasCastleRight(castle)) {
             const uint64_t castles = MoveHelper::getKingCastle(static_cast<int>(b.bitboard >> 56));
             if (castle != G::SHORT_CASTLE && (castles & 0x04) && !b.isBlackAttacked(58) &&
                 !b.isBlackAttacked(59))

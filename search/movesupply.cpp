@@ -207,14 +207,16 @@ bool Engine::verifyKiller(int side, int32_t move) const {
     if (move == 0) return false;
     const Board& b = *chessBoard;
     const int32_t piece = MoveFunctions::getPiece(move);
-    if (side == -1 ? piece > 5 : (piece < 6 || piece > 11)) return false;
+    const int32_t colour = side == -1 ? Global::COLOUR_WHITE : Global::COLOUR_BLACK;
+    // A field above the twelve codes holds no piece.
+    if (piece >= 2 * Global::PIECE_KINDS || colourOf(piece) != colour) return false;
     const int32_t from = MoveFunctions::getFrom(move);
     const int32_t to = MoveFunctions::getTo(move);
     if (Board::piece_in_square[from] != piece) return false;
     uint64_t reach;
     if (piece == Global::PIECE_PAWN)
         reach = b.getWPawnMoves(from);
-    else if (piece == Global::PIECE_PAWN + 6)
+    else if (piece == pieceCode(Global::COLOUR_BLACK, Global::PIECE_PAWN))
         reach = b.getBPawnMoves(from);
     else
         reach = b.getAttackBoard(from);

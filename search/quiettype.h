@@ -28,16 +28,17 @@ enum class RookRights {
 constexpr int32_t quietMoveType(int32_t piece, int32_t from, int32_t to, int32_t castle,
                                 RookRights rook = RookRights::Corner) {
     switch (piece) {
-    case Global::PIECE_PAWN:
-    case Global::PIECE_PAWN + 6:
+    case pieceCode(Global::COLOUR_WHITE, Global::PIECE_PAWN):
+    case pieceCode(Global::COLOUR_BLACK, Global::PIECE_PAWN):
         return (to - from == 16 || from - to == 16) ? Global::DOUBLE_PAWN : Global::ORDINARY_MOVE;
-    case Global::PIECE_KING:
-    case Global::PIECE_KING + 6:
-        return castle > 1 ? Global::MOVE_KING_LOSE_CASTLE : Global::ORDINARY_MOVE;
-    case Global::PIECE_ROOK:
-    case Global::PIECE_ROOK + 6: {
-        if (rook == RookRights::Any) return castle > 1 ? Global::MOVE_ROOK_LOSE_CASTLE : Global::ORDINARY_MOVE;
-        const int32_t a = piece == Global::PIECE_ROOK ? 0 : 56; // the colour's a-file corner
+    case pieceCode(Global::COLOUR_WHITE, Global::PIECE_KING):
+    case pieceCode(Global::COLOUR_BLACK, Global::PIECE_KING):
+        return hasCastleRight(castle) ? Global::MOVE_KING_LOSE_CASTLE : Global::ORDINARY_MOVE;
+    case pieceCode(Global::COLOUR_WHITE, Global::PIECE_ROOK):
+    case pieceCode(Global::COLOUR_BLACK, Global::PIECE_ROOK): {
+        if (rook == RookRights::Any)
+            return hasCastleRight(castle) ? Global::MOVE_ROOK_LOSE_CASTLE : Global::ORDINARY_MOVE;
+        const int32_t a = piece == pieceCode(Global::COLOUR_WHITE, Global::PIECE_ROOK) ? 0 : 56; // the colour's a-file corner
         const bool losesRight = (from == a && (castle & Global::LONG_CASTLE)) ||
                                 (from == a + 7 && (castle & Global::SHORT_CASTLE));
         return losesRight ? Global::MOVE_ROOK_LOSE_CASTLE : Global::ORDINARY_MOVE;
