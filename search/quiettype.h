@@ -38,7 +38,7 @@ constexpr int32_t quietMoveType(int32_t piece, int32_t from, int32_t to, int32_t
     case pieceCode(Global::COLOUR_BLACK, Global::PIECE_ROOK): {
         if (rook == RookRights::Any)
             return hasCastleRight(castle) ? Global::MOVE_ROOK_LOSE_CASTLE : Global::ORDINARY_MOVE;
-        const int32_t a = piece == pieceCode(Global::COLOUR_WHITE, Global::PIECE_ROOK) ? 0 : 56; // the colour's a-file corner
+        const int32_t a = 56 * colourOf(piece); // the colour's a-file corner: a1 or a8
         const bool losesRight = (from == a && (castle & Global::LONG_CASTLE)) ||
                                 (from == a + 7 && (castle & Global::SHORT_CASTLE));
         return losesRight ? Global::MOVE_ROOK_LOSE_CASTLE : Global::ORDINARY_MOVE;
