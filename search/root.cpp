@@ -59,7 +59,7 @@ std::string lineMoveText(int32_t word) {
 bool Engine::isStaleMate(int side) {
     if (inCheck(side)) return false;
     MoveList list;
-    const int32_t count = candidateMoves(side, list);
+    const int32_t count = GetAllMoves(side, list); // not in check: no evasions to ask for
     for (int32_t i = 0; i < count; ++i)
         if (!leavesKingAttacked(side, list[i])) return false;
     return true;
